@@ -64,7 +64,7 @@ ScriptResult<Value> Interpreter::dereference(const Value& value) {
 // A variable's value straight from its slot (local, global or property) when it is set;
 // nullptr for anything else, which takes the general path.
 [[gnu::always_inline]] static inline const Value* setSlot(const Expr& expr,
-                                                          const std::vector<Value>& slots,
+                                                          std::span<const Value> slots,
                                                           const ScriptObject& owner) {
     if (expr.kind != ExprKind::Variable) return nullptr;
     const auto& variable = static_cast<const VariableExpr&>(expr);
@@ -229,6 +229,10 @@ ScriptResult<Value> Interpreter::readVariable(const VariableExpr& variable, Fram
         }
     }
     if (slot && !slot->isNothing()) return *slot;
+    return undefinedVariable(variable);
+}
+
+ScriptError Interpreter::undefinedVariable(const VariableExpr& variable) {
     return ScriptError{.number = error_number::kUndefinedVariable,
                        .message = "The variable " + variable.name.spelling + " is not defined.",
                        .range = variable.range};
@@ -326,17 +330,7 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
             if (!left) return left;
             auto right = evaluate(*expr.right, frame);
             if (!right) return right;
-            // A reference equals only the same reference; scripts compare `contents of x`.
-            bool same;
-            const bool leftIsReference = left->kind() == ValueKind::Reference;
-            const bool rightIsReference = right->kind() == ValueKind::Reference;
-            if (leftIsReference || rightIsReference) {
-                same =
-                    leftIsReference && rightIsReference && sourceText(*left) == sourceText(*right);
-            } else {
-                same = equals(*left, *right, context_);
-            }
-            return Value::boolean(same == (expr.op == BinaryOp::Equal));
+            return equality(expr.op, *left, *right);
         }
         default:
             break;
@@ -358,11 +352,31 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
         rightHolder = std::move(*value);
         right = &rightHolder;
     }
+    return applyBinary(expr.op, left == &leftHolder ? std::move(leftHolder) : Value(*left), *right);
+}
+
+Value Interpreter::equality(BinaryOp op, const Value& left, const Value& right) const {
+    // A reference equals only the same reference; scripts compare `contents of x`.
+    bool same;
+    const bool leftIsReference = left.kind() == ValueKind::Reference;
+    const bool rightIsReference = right.kind() == ValueKind::Reference;
+    if (leftIsReference || rightIsReference) {
+        same = leftIsReference && rightIsReference && sourceText(left) == sourceText(right);
+    } else {
+        same = equals(left, right, context_);
+    }
+    return Value::boolean(same == (op == BinaryOp::Equal));
+}
+
+ScriptResult<Value> Interpreter::applyBinary(BinaryOp op, Value leftValue,
+                                             const Value& rightValue) {
+    const Value* left = &leftValue;
+    const Value* right = &rightValue;
     // Integers are the common case in loops and counters: no detour through the general
     // operations. Results beyond the integer range become reals, as Value::integer does.
     if (left->kind() == ValueKind::Integer && right->kind() == ValueKind::Integer) {
         const int64_t a = left->asInteger(), b = right->asInteger();
-        switch (expr.op) {
+        switch (op) {
             case BinaryOp::Add:
                 return Value::integer(a + b);
             case BinaryOp::Subtract:
@@ -382,16 +396,13 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
         }
     }
     if (left->isNumber() && right->isNumber() &&
-        (expr.op == BinaryOp::Add || expr.op == BinaryOp::Subtract ||
-         expr.op == BinaryOp::Multiply)) {
+        (op == BinaryOp::Add || op == BinaryOp::Subtract || op == BinaryOp::Multiply)) {
         const double a = left->asNumber(), b = right->asNumber();
-        const double sum = expr.op == BinaryOp::Add        ? a + b
-                           : expr.op == BinaryOp::Subtract ? a - b
-                                                           : a * b;
+        const double sum = op == BinaryOp::Add ? a + b : op == BinaryOp::Subtract ? a - b : a * b;
         // An overflow goes the general way, which reports it.
         if (std::isfinite(sum)) return Value::real(sum);
     }
-    switch (expr.op) {
+    switch (op) {
         case BinaryOp::Add:
         case BinaryOp::Subtract:
         case BinaryOp::Multiply:
@@ -399,10 +410,9 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
         case BinaryOp::IntDivide:
         case BinaryOp::Modulo:
         case BinaryOp::Power:
-            return arithmetic(arithmeticOf(expr.op), *left, *right, context_);
+            return arithmetic(arithmeticOf(op), *left, *right, context_);
         case BinaryOp::Concatenate:
-            return concatenate(left == &leftHolder ? std::move(leftHolder) : Value(*left), *right,
-                               context_);
+            return concatenate(std::move(leftValue), *right, context_);
         case BinaryOp::Less:
         case BinaryOp::LessEqual:
         case BinaryOp::Greater:
@@ -410,10 +420,10 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
             auto order = compare(*left, *right, context_);
             if (!order) return std::move(order).error();
             const int c = *order;
-            const bool holds = expr.op == BinaryOp::Less        ? c < 0
-                               : expr.op == BinaryOp::LessEqual ? c <= 0
-                               : expr.op == BinaryOp::Greater   ? c > 0
-                                                                : c >= 0;
+            const bool holds = op == BinaryOp::Less        ? c < 0
+                               : op == BinaryOp::LessEqual ? c <= 0
+                               : op == BinaryOp::Greater   ? c > 0
+                                                           : c >= 0;
             return Value::boolean(holds);
         }
         case BinaryOp::Contains:
@@ -554,39 +564,43 @@ ScriptResult<Value> Interpreter::callReceiver(const CallExpr& expr, Frame& frame
 ScriptResult<Value> Interpreter::evaluateCall(const CallExpr& expr, Frame& frame) {
     if (expr.labeled) return evaluateLabeledCall(expr, frame);
     // The arguments become the called handler's frame.
-    std::vector<Value> arguments = takeVector();
-    for (const ExprPtr& argument : expr.arguments) {
-        auto value = evaluate(*argument, frame);
+    const StackSlots arguments(stack_, expr.arguments.size());
+    for (size_t i = 0; i < expr.arguments.size(); ++i) {
+        auto value = evaluate(*expr.arguments[i], frame);
         if (!value) return value;
-        arguments.push_back(std::move(*value));
+        arguments.values()[i] = std::move(*value);
     }
     auto receiver = callReceiver(expr, frame);
     if (!receiver) return receiver;
+    return invoke(expr, *receiver, arguments.values(), frame);
+}
+
+ScriptResult<Value> Interpreter::invoke(const CallExpr& expr, const Value& receiver,
+                                        std::span<Value> arguments, Frame& frame) {
     if (expr.target == CallTarget::Continue) {
         // The parent's handler, with `me` still the script that continued.
-        const Value* object = &*receiver;
+        const Value* object = &receiver;
         for (int hops = 0; object->kind() == ValueKind::Script && hops < kMaxCallDepth; ++hops) {
             ScriptObject& script = asScriptObject(*object);
             if (const ast::Handler* handler = script.findHandler(expr.name.folded)) {
-                return callHandler(frame.me, script, *handler, std::move(arguments), expr.range);
+                return callHandler(frame.me, script, *handler, arguments, expr.range);
             }
             object = &script.parent;
         }
-        return dispatch(*receiver, expr.name, std::move(arguments), expr.range);
+        return dispatch(receiver, expr.name, arguments, expr.range);
     }
     // The handler a call site reached last time, while the receiver's script is the same.
-    if (receiver->kind() == ValueKind::Script) {
-        ScriptObject& script = asScriptObject(*receiver);
+    if (receiver.kind() == ValueKind::Script) {
+        ScriptObject& script = asScriptObject(receiver);
         if (expr.cache.declaration == script.declaration && expr.cache.handler) {
-            return callHandler(*receiver, script, *expr.cache.handler, std::move(arguments),
-                               expr.range);
+            return callHandler(receiver, script, *expr.cache.handler, arguments, expr.range);
         }
         if (const ast::Handler* handler = script.findHandler(expr.name.folded)) {
             expr.cache = {script.declaration, handler};
-            return callHandler(*receiver, script, *handler, std::move(arguments), expr.range);
+            return callHandler(receiver, script, *handler, arguments, expr.range);
         }
     }
-    return dispatch(*receiver, expr.name, std::move(arguments), expr.range);
+    return dispatch(receiver, expr.name, arguments, expr.range);
 }
 
 // foo of x above 3 given rounding:true: the arguments go to the parameters with the same
@@ -636,7 +650,7 @@ ScriptResult<Value> Interpreter::evaluateLabeledCall(const CallExpr& expr, Frame
                                    .range = expr.range};
             }
         }
-        return callHandler(receiver, script, *handler, std::move(arguments), expr.range);
+        return callHandler(receiver, script, *handler, arguments, expr.range);
     }
     return ScriptError{.number = error_number::kNotHandled,
                        .message = sourceText(receiver) + " doesn’t understand the “" +

@@ -2,19 +2,19 @@
 // current `tell` target and the last statement's result.
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "script/engine/interpreter.h"
 
 namespace quorvik::script {
 
 struct Interpreter::Frame {
-    Value me;             // the script object the handler was called on
-    ScriptObject* owner;  // the script object whose declaration holds the handler
-    std::vector<Value> slots;
-    Value target;    // the `tell` target; Nothing means me
-    Value result;    // the value of the last statement evaluated
-    Value returned;  // what `return` gave
+    Value me;                // the script object the handler was called on
+    ScriptObject* owner;     // the script object whose declaration holds the handler
+    std::span<Value> slots;  // on the interpreter's value stack
+    Value target;            // the `tell` target; Nothing means me
+    Value result;            // the value of the last statement evaluated
+    Value returned;          // what `return` gave
 };
 
 }  // namespace quorvik::script

@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include "script/engine/bytecode.h"
 #include "script/engine/descriptor_bridge.h"
 #include "script/engine/frame.h"
 #include "script/runtime/coercion.h"
@@ -15,15 +16,6 @@
 #include "script/runtime/mutation.h"
 
 namespace quorvik::script {
-
-namespace {
-
-ScriptError withRange(ScriptError error, SourceRange range) {
-    if (!error.range) error.range = range;
-    return error;
-}
-
-}  // namespace
 
 Interpreter::Interpreter(ScriptHost& host, std::shared_ptr<std::atomic<bool>> interruptFlag)
     : host_(host),
@@ -111,9 +103,13 @@ ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& 
     // Script objects defined at the top of the script exist from the start, so handlers can
     // use them before the run handler has run; the run handler makes them anew.
     ScriptObject& script = asScriptObject(*top);
-    Frame frame{
-        .me = *top, .owner = &script, .slots = {}, .target = {}, .result = {}, .returned = {}};
-    frame.slots.resize(unit->top->run.frameSize);
+    const StackSlots slots(stack_, unit->top->run.frameSize);
+    Frame frame{.me = *top,
+                .owner = &script,
+                .slots = slots.values(),
+                .target = {},
+                .result = {},
+                .returned = {}};
     for (const ast::StmtPtr& statement : unit->top->run.body) {
         if (statement->kind != ast::StmtKind::ScriptDefinition) continue;
         const auto& definition = static_cast<const ast::ScriptDefinitionStmt&>(*statement);
@@ -126,20 +122,20 @@ ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& 
 
 ScriptResult<Value> Interpreter::callByName(const Value& script, std::string_view foldedName,
                                             std::vector<Value> arguments, SourceRange range) {
-    return dispatch(script, ast::Name{std::string(foldedName), std::string(foldedName)},
-                    std::move(arguments), range);
+    return dispatch(script, ast::Name{std::string(foldedName), std::string(foldedName)}, arguments,
+                    range);
 }
 
 // Finds the handler on the receiver or up its parent chain and calls it with the receiver
 // as `me`.
 ScriptResult<Value> Interpreter::dispatch(const Value& receiver, const ast::Name& name,
-                                          std::vector<Value> arguments, SourceRange range) {
+                                          std::span<Value> arguments, SourceRange range) {
     const Value* object = &receiver;
     int hops = 0;
     while (object->kind() == ValueKind::Script && hops++ < kMaxCallDepth) {
         ScriptObject& script = asScriptObject(*object);
         if (const ast::Handler* handler = script.findHandler(name.folded)) {
-            return callHandler(receiver, script, *handler, std::move(arguments), range);
+            return callHandler(receiver, script, *handler, arguments, range);
         }
         object = &script.parent;
     }
@@ -169,7 +165,7 @@ ScriptResult<Value> Interpreter::dispatch(const Value& receiver, const ast::Name
 
 ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owner,
                                              const ast::Handler& handler,
-                                             std::vector<Value> arguments, SourceRange range) {
+                                             std::span<Value> arguments, SourceRange range) {
     if (auto interrupted = checkInterrupt(); !interrupted)
         return withRange(std::move(interrupted).error(), range);
     if (callDepth_ >= kMaxCallDepth || !stackHasRoom()) {
@@ -182,18 +178,21 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
             parameterList += (i ? ", " : "") + handler.parameters[i].spelling;
         }
         parameterList += "}";
-        return ScriptError{.number = -1721,
-                           .message = sourceText(Value::list(std::move(arguments))) +
-                                      " doesn’t match the parameters " + parameterList + " for " +
-                                      handler.name.spelling + ".",
-                           .range = range};
+        return ScriptError{
+            .number = -1721,
+            .message =
+                sourceText(Value::list(std::vector<Value>(arguments.begin(), arguments.end()))) +
+                " doesn’t match the parameters " + parameterList + " for " + handler.name.spelling +
+                ".",
+            .range = range};
     }
     // The arguments become the first slots of the frame; the frame (through `me`) keeps the
     // script alive for the whole run, even if a nested run drops it meanwhile.
-    arguments.resize(handler.frameSize);
+    const StackSlots slots(stack_, handler.code ? handler.code->registerCount : handler.frameSize);
+    std::move(arguments.begin(), arguments.end(), slots.values().begin());
     Frame frame{.me = me,
                 .owner = &owner,
-                .slots = std::move(arguments),
+                .slots = slots.values(),
                 .target = {},
                 .result = {},
                 .returned = {}};
@@ -214,28 +213,11 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
     }
 
     ++callDepth_;
-    auto flow = execute(handler.body, frame);
+    auto flow = handler.code ? run(*handler.code, frame) : execute(handler.body, frame);
     --callDepth_;
-    recycle(std::move(frame.slots));
     if (!flow) return std::move(flow).error();
     if (*flow == Flow::Return) return std::move(frame.returned);
     return std::move(frame.result);
-}
-
-std::vector<Value> Interpreter::takeVector() {
-    if (spareVectors_.empty()) {
-        std::vector<Value> fresh;
-        fresh.reserve(8);
-        return fresh;
-    }
-    std::vector<Value> vector = std::move(spareVectors_.back());
-    spareVectors_.pop_back();
-    return vector;
-}
-
-void Interpreter::recycle(std::vector<Value> vector) {
-    vector.clear();
-    if (spareVectors_.size() < kSpareVectors) spareVectors_.push_back(std::move(vector));
 }
 
 ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {

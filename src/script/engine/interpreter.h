@@ -14,10 +14,17 @@
 
 #include "script/engine/script_host.h"
 #include "script/engine/script_object.h"
+#include "script/engine/value_stack.h"
 #include "script/runtime/operation_context.h"
 #include "script/runtime/script_error.h"
 
 namespace quorvik::script {
+
+namespace bytecode {
+struct Chunk;
+struct Instruction;
+struct Operand;
+}  // namespace bytecode
 
 // Handler calls nest at most this deep; a deeper recursion fails with "Stack overflow."
 // (-2706) instead of exhausting the C++ stack.
@@ -51,10 +58,10 @@ class Interpreter {
     enum class Flow { Normal, Return, Exit };
 
     ScriptResult<Value> callHandler(const Value& me, ScriptObject& owner,
-                                    const ast::Handler& handler, std::vector<Value> arguments,
+                                    const ast::Handler& handler, std::span<Value> arguments,
                                     SourceRange range);
     ScriptResult<Value> dispatch(const Value& receiver, const ast::Name& name,
-                                 std::vector<Value> arguments, SourceRange range);
+                                 std::span<Value> arguments, SourceRange range);
     // A new script object; its property initialisers run in the enclosing frame (where the
     // object is defined), or in a frame of its own for the top-level script.
     ScriptResult<Value> newScriptObject(const std::shared_ptr<ScriptUnit>& unit,
@@ -77,20 +84,46 @@ class Interpreter {
     }
     static ScriptError stopped();
 
+    // Compiled bodies (machine.cpp)
+    ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame);
+    // An operand as an operator sees it: an unset variable fails, a reference gives its
+    // element, a temporary is moved out of its register.
+    ScriptResult<Value> operatorOperand(const bytecode::Operand& operand, const ast::Expr& node,
+                                        const bytecode::Chunk& chunk, Frame& frame);
+    ScriptResult<Value> binaryOperation(const bytecode::Instruction& instruction,
+                                        const bytecode::Chunk& chunk, Frame& frame);
+    ScriptResult<bool> truthOf(const bytecode::Operand& operand, const ast::Expr& node,
+                               const bytecode::Chunk& chunk, Frame& frame);
+    // Sets a loop's variable: in place when it is bound to a slot.
+    ScriptResult<void> setLoopVariable(const bytecode::Instruction& instruction, Value value,
+                                       Frame& frame);
+    ScriptResult<void> startCounting(const bytecode::Instruction& instruction,
+                                     const bytecode::Chunk& chunk, Frame& frame);
+
     // Expressions (evaluate.cpp)
     ScriptResult<Value> evaluate(const ast::Expr& expr, Frame& frame);
     ScriptResult<Value> evaluateInner(const ast::Expr& expr, Frame& frame);
     ScriptResult<Value> evaluateDereferenced(const ast::Expr& expr, Frame& frame);
     ScriptResult<Value> evaluateBinary(const ast::BinaryExpr& expr, Frame& frame);
+    // An operator other than and, or, = and ≠ on evaluated, dereferenced operands; a left
+    // operand given as a temporary lets concatenation append to it in place.
+    ScriptResult<Value> applyBinary(ast::BinaryOp op, Value left, const Value& right);
+    // = and ≠ on operands as evaluated: a reference equals only the same reference.
+    Value equality(ast::BinaryOp op, const Value& left, const Value& right) const;
     ScriptResult<Value> evaluateElement(const ast::ElementExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateRangeBetween(const ast::RangeBetweenExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateProperty(const ast::PropertyExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateCall(const ast::CallExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateLabeledCall(const ast::CallExpr& expr, Frame& frame);
     ScriptResult<Value> callReceiver(const ast::CallExpr& expr, Frame& frame);
+    // Calls the handler a positional call names on its receiver (or on the parent, for
+    // `continue`), through the call site's cache.
+    ScriptResult<Value> invoke(const ast::CallExpr& expr, const Value& receiver,
+                               std::span<Value> arguments, Frame& frame);
     ScriptResult<Value> evaluateRawEvent(const ast::RawEventExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateReferenceTo(const ast::ReferenceToExpr& expr, Frame& frame);
     ScriptResult<Value> readVariable(const ast::VariableExpr& variable, Frame& frame);
+    static ScriptError undefinedVariable(const ast::VariableExpr& variable);
     ScriptResult<Value> containerOf(const ast::ExprPtr& container, Frame& frame);
     ScriptResult<Value> scriptProperty(const Value& script, const ast::Name& name);
     Value textItemDelimiters() const;
@@ -127,11 +160,8 @@ class Interpreter {
     uintptr_t stackBase_ = 0;
     size_t stackBudget_ = 0;
 
-    // Argument lists and frames reuse their storage: a call then allocates nothing.
-    static constexpr size_t kSpareVectors = 64;
-    std::vector<Value> takeVector();
-    void recycle(std::vector<Value> vector);
-    std::vector<std::vector<Value>> spareVectors_;
+    // The slots of running frames and of arguments being gathered.
+    ValueStack stack_;
 };
 
 }  // namespace quorvik::script

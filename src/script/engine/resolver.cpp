@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "script/engine/compiler.h"
+
 namespace quorvik::script {
 
 namespace {
@@ -113,6 +115,7 @@ class Resolver {
         }
         resolveBlock(handler.body, scope);
         handler.frameSize = uint32_t(handler.localNames.size());
+        handler.code = bytecode::compileHandler(handler);
     }
 
     static void collectTarget(const Expr& target, std::vector<Name>& names) {

@@ -49,4 +49,10 @@ struct ScriptError {
 template <typename T>
 using ScriptResult = Result<T, ScriptError>;
 
+// The error placed at `range`, unless an inner expression has placed it already.
+inline ScriptError withRange(ScriptError error, SourceRange range) {
+    if (!error.range) error.range = range;
+    return error;
+}
+
 }  // namespace quorvik::script

@@ -13,6 +13,10 @@
 #include "script/runtime/script_error.h"
 #include "script/runtime/value.h"
 
+namespace quorvik::script::bytecode {
+struct Chunk;
+}
+
 namespace quorvik::script::ast {
 
 // ---------------------------------------------------------------------------------------
@@ -390,6 +394,8 @@ struct Handler {
     // Filled in by the resolver: the frame's slot count, parameters in the first slots.
     uint32_t frameSize = 0;
     std::vector<Name> localNames;  // slot names, for error messages and debugging
+    // Filled in after resolving: the body as instructions for the register machine.
+    std::shared_ptr<const bytecode::Chunk> code;
 };
 
 struct PropertyDecl {

@@ -1,0 +1,79 @@
+// Handler bodies as instructions of a register machine. A running handler's frame slots are
+// its registers: its locals first, then the temporaries the compiler allocates. Statements
+// and expressions the compiler does not translate are run by the tree walker from an
+// instruction of their own, so every body compiles and both paths share one semantics.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "script/runtime/value.h"
+#include "script/syntax/ast.h"
+
+namespace quorvik::script::bytecode {
+
+// Where an instruction reads a value: a register of the frame, a constant of the chunk, a
+// global of the script, or a property of the script object that holds the handler.
+struct Operand {
+    enum class Source : uint8_t { Register, Constant, Global, Property };
+    Source source = Source::Register;
+    uint32_t index = 0;
+};
+
+// Operands read straight from a variable fail when it is unset (with the variable's name,
+// from the node) and are dereferenced where an operator needs a value.
+enum class Op : uint8_t {
+    Load,         // a = x; node: the variable or literal
+    Evaluate,     // a = the tree walker's value of expr
+    Binary,       // a = x op y; expr: the BinaryExpr (neither and/or nor = / ≠)
+    Equality,     // a = (x = y) or (x ≠ y), operands as evaluated; expr: the BinaryExpr
+    Call,         // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
+    SetResult,    // the frame's result = a (moved)
+    Store,        // variable x = a, the frame's result a copy of it
+    Return,       // returns a (count 1) or nothing (count 0)
+    Jump,         // go to target
+    JumpUnless,   // go to target unless x is true; expr: the condition
+    JumpIf,       // go to target if x is true; expr: the condition
+    Execute,      // run stmt with the tree walker; an exit goes to target (kNoTarget: ends
+                  // the body with an exit)
+    ExitBody,     // ends the body with an exit (outside any loop of this body)
+    End,          // the body ran to its end: the last instruction of every chunk
+    Interrupted,  // fails with -128 when a stop was requested; stmt: the repeat
+    // Loops keep their state in registers from a: `repeat N times` the passes left;
+    // `repeat with v from` the current value, the last and the step; `repeat with v in`
+    // the list, the current index and the count. stmt: the RepeatStmt.
+    TimesStart,  // x: the count
+    TimesNext,   // to target after the last pass, else one pass less
+    ForStart,    // x, y, z: from, to, by (z unused without `by`, count 0); to target on step 0
+    ForNext,     // to target past the last value, else sets the variable: the slot y when
+                 // count is 1, else by name
+    ForStep,     // advances the current value
+    InStart,     // x: the list
+    InNext,      // to target after the last item, else sets the variable to a reference
+                 // (as ForNext does)
+};
+
+inline constexpr uint32_t kNoTarget = std::numeric_limits<uint32_t>::max();
+
+struct Instruction {
+    Op op;
+    ast::BinaryOp binary = ast::BinaryOp::Add;  // Binary, Equality
+    uint32_t a = 0;
+    uint32_t b = 0;
+    uint32_t count = 0;
+    uint32_t target = kNoTarget;
+    Operand x{}, y{}, z{};
+    const ast::Expr* expr = nullptr;
+    const ast::Stmt* stmt = nullptr;
+};
+
+// A compiled handler body. Registers below firstTemporary are the handler's locals.
+struct Chunk {
+    std::vector<Instruction> code;
+    std::vector<Value> constants;
+    uint32_t firstTemporary = 0;
+    uint32_t registerCount = 0;
+};
+
+}  // namespace quorvik::script::bytecode

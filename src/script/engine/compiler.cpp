@@ -1,0 +1,310 @@
+// Handler bodies to instructions. Temporaries are allocated like a stack above the locals:
+// whatever an expression needs is released once its value has been used.
+#include "script/engine/compiler.h"
+
+#include <algorithm>
+
+namespace quorvik::script::bytecode {
+
+namespace {
+
+using namespace ast;
+
+class Compiler {
+  public:
+    explicit Compiler(const Handler& handler)
+        : nextRegister_(handler.frameSize), registerCount_(handler.frameSize) {
+        chunk_.firstTemporary = handler.frameSize;
+    }
+
+    std::shared_ptr<const Chunk> compile(const Handler& handler) {
+        compileBlock(handler.body);
+        emit({.op = Op::End});
+        chunk_.registerCount = registerCount_;
+        return std::make_shared<const Chunk>(std::move(chunk_));
+    }
+
+  private:
+    // Every `exit repeat` of a loop jumps to its end, patched once the end is known.
+    struct Loop {
+        std::vector<uint32_t> exits;
+    };
+
+    uint32_t allocate(uint32_t count = 1) {
+        const uint32_t first = nextRegister_;
+        nextRegister_ += count;
+        registerCount_ = std::max(registerCount_, nextRegister_);
+        return first;
+    }
+    void releaseFrom(uint32_t first) { nextRegister_ = first; }
+
+    uint32_t emit(Instruction instruction) {
+        chunk_.code.push_back(instruction);
+        return uint32_t(chunk_.code.size() - 1);
+    }
+    uint32_t here() const { return uint32_t(chunk_.code.size()); }
+    void patch(uint32_t at, uint32_t target) { chunk_.code[at].target = target; }
+
+    // Literals and variables bound to slots are read where they lie.
+    static bool isDirect(const Expr& expr) {
+        if (expr.kind == ExprKind::Literal) return true;
+        if (expr.kind != ExprKind::Variable) return false;
+        const Binding::Kind kind = static_cast<const VariableExpr&>(expr).binding.kind;
+        return kind == Binding::Kind::Local || kind == Binding::Kind::Global ||
+               kind == Binding::Kind::Property;
+    }
+
+    Operand directOperand(const Expr& expr) {
+        if (expr.kind == ExprKind::Literal) {
+            chunk_.constants.push_back(static_cast<const LiteralExpr&>(expr).value);
+            return {Operand::Source::Constant, uint32_t(chunk_.constants.size() - 1)};
+        }
+        return variableOperand(static_cast<const VariableExpr&>(expr));
+    }
+
+    static Operand variableOperand(const VariableExpr& variable) {
+        switch (variable.binding.kind) {
+            case Binding::Kind::Global:
+                return {Operand::Source::Global, variable.binding.index};
+            case Binding::Kind::Property:
+                return {Operand::Source::Property, variable.binding.index};
+            default:
+                return {Operand::Source::Register, variable.binding.index};
+        }
+    }
+
+    // An operand for an expression evaluated before others: read in place only when what
+    // is evaluated after it cannot change it meanwhile.
+    Operand operand(const Expr& expr, bool laterArePure = true) {
+        if (isDirect(expr) && (laterArePure || expr.kind == ExprKind::Literal)) {
+            return directOperand(expr);
+        }
+        const uint32_t target = allocate();
+        compileInto(expr, target);
+        return {Operand::Source::Register, target};
+    }
+
+    void compileInto(const Expr& expr, uint32_t target) {
+        if (isDirect(expr)) {
+            emit({.op = Op::Load, .a = target, .x = directOperand(expr), .expr = &expr});
+            return;
+        }
+        if (expr.kind == ExprKind::Binary) {
+            const auto& binary = static_cast<const BinaryExpr&>(expr);
+            if (binary.op != BinaryOp::And && binary.op != BinaryOp::Or) {
+                const uint32_t mark = nextRegister_;
+                const Operand left = operand(*binary.left, isDirect(*binary.right));
+                const Operand right = operand(*binary.right);
+                const bool isEquality =
+                    binary.op == BinaryOp::Equal || binary.op == BinaryOp::NotEqual;
+                emit({.op = isEquality ? Op::Equality : Op::Binary,
+                      .binary = binary.op,
+                      .a = target,
+                      .x = left,
+                      .y = right,
+                      .expr = &expr});
+                releaseFrom(mark);
+                return;
+            }
+        }
+        if (expr.kind == ExprKind::Call) {
+            const auto& call = static_cast<const CallExpr&>(expr);
+            if (!call.labeled && call.target != CallTarget::Expression) {
+                const uint32_t first = allocate(uint32_t(call.arguments.size()));
+                for (size_t i = 0; i < call.arguments.size(); ++i) {
+                    compileInto(*call.arguments[i], first + uint32_t(i));
+                }
+                emit({.op = Op::Call,
+                      .a = target,
+                      .b = first,
+                      .count = uint32_t(call.arguments.size()),
+                      .expr = &expr});
+                releaseFrom(first);
+                return;
+            }
+        }
+        emit({.op = Op::Evaluate, .a = target, .expr = &expr});
+    }
+
+    void compileBlock(const Block& block) {
+        for (const StmtPtr& statement : block)
+            compileStatement(*statement);
+    }
+
+    void compileStatement(const Stmt& statement) {
+        const uint32_t mark = nextRegister_;
+        switch (statement.kind) {
+            case StmtKind::Expression: {
+                const uint32_t value = allocate();
+                compileInto(*static_cast<const ExpressionStmt&>(statement).expression, value);
+                emit({.op = Op::SetResult, .a = value});
+                break;
+            }
+            case StmtKind::Set: {
+                const auto& set = static_cast<const SetStmt&>(statement);
+                // `set s to s & x` appends in place in the tree walker.
+                const bool isAppend =
+                    set.value->kind == ExprKind::Binary &&
+                    static_cast<const BinaryExpr&>(*set.value).op == BinaryOp::Concatenate;
+                if (set.target->kind != ExprKind::Variable || !isDirect(*set.target) || isAppend) {
+                    executeWithTreeWalker(statement);
+                    break;
+                }
+                const uint32_t value = allocate();
+                compileInto(*set.value, value);
+                emit({.op = Op::Store,
+                      .a = value,
+                      .x = variableOperand(static_cast<const VariableExpr&>(*set.target))});
+                break;
+            }
+            case StmtKind::Return: {
+                const auto& node = static_cast<const ReturnStmt&>(statement);
+                if (!node.value) {
+                    emit({.op = Op::Return, .count = 0});
+                    break;
+                }
+                const uint32_t value = allocate();
+                compileInto(*node.value, value);
+                emit({.op = Op::Return, .a = value, .count = 1});
+                break;
+            }
+            case StmtKind::If:
+                compileIf(static_cast<const IfStmt&>(statement));
+                break;
+            case StmtKind::Repeat:
+                compileRepeat(static_cast<const RepeatStmt&>(statement));
+                break;
+            case StmtKind::Exit:
+                if (loops_.empty()) {
+                    emit({.op = Op::ExitBody});
+                } else {
+                    loops_.back().exits.push_back(emit({.op = Op::Jump}));
+                }
+                break;
+            default:
+                executeWithTreeWalker(statement);
+                break;
+        }
+        releaseFrom(mark);
+    }
+
+    void executeWithTreeWalker(const Stmt& statement) {
+        const uint32_t at = emit({.op = Op::Execute, .stmt = &statement});
+        if (!loops_.empty()) loops_.back().exits.push_back(at);
+    }
+
+    void compileIf(const IfStmt& statement) {
+        std::vector<uint32_t> toEnd;
+        for (const auto& [test, block] : statement.branches) {
+            const uint32_t mark = nextRegister_;
+            const uint32_t skip =
+                emit({.op = Op::JumpUnless, .x = operand(*test), .expr = test.get()});
+            releaseFrom(mark);
+            compileBlock(block);
+            toEnd.push_back(emit({.op = Op::Jump}));
+            patch(skip, here());
+        }
+        compileBlock(statement.otherwise);
+        for (const uint32_t jump : toEnd)
+            patch(jump, here());
+    }
+
+    // A loop variable bound to a slot is set in place.
+    static Instruction withLoopVariable(Instruction next, const VariableExpr& variable) {
+        if (isDirect(variable)) {
+            next.y = variableOperand(variable);
+            next.count = 1;
+        }
+        return next;
+    }
+
+    void compileRepeat(const RepeatStmt& repeat) {
+        loops_.emplace_back();
+        std::vector<uint32_t> toEnd;
+        uint32_t head = 0;
+        uint32_t state = 0;  // the first register of the loop's state
+        switch (repeat.repeatKind) {
+            case RepeatKind::Forever:
+                head = here();
+                emit({.op = Op::Interrupted, .stmt = &repeat});
+                break;
+            case RepeatKind::Times: {
+                state = allocate();
+                const uint32_t mark = nextRegister_;
+                emit({.op = Op::TimesStart,
+                      .a = state,
+                      .x = operand(*repeat.count),
+                      .stmt = &repeat});
+                releaseFrom(mark);
+                head = here();
+                toEnd.push_back(emit({.op = Op::TimesNext, .a = state, .stmt = &repeat}));
+                break;
+            }
+            case RepeatKind::While:
+            case RepeatKind::Until: {
+                head = here();
+                const uint32_t mark = nextRegister_;
+                const Op leave =
+                    repeat.repeatKind == RepeatKind::While ? Op::JumpUnless : Op::JumpIf;
+                toEnd.push_back(emit({.op = leave,
+                                      .x = operand(*repeat.condition),
+                                      .expr = repeat.condition.get()}));
+                releaseFrom(mark);
+                emit({.op = Op::Interrupted, .stmt = &repeat});
+                break;
+            }
+            case RepeatKind::FromTo: {
+                state = allocate(3);
+                const uint32_t mark = nextRegister_;
+                const bool byIsPure = !repeat.by || isDirect(*repeat.by);
+                Instruction start{.op = Op::ForStart, .a = state, .stmt = &repeat};
+                start.x = operand(*repeat.from, isDirect(*repeat.to) && byIsPure);
+                start.y = operand(*repeat.to, byIsPure);
+                if (repeat.by) {
+                    start.z = operand(*repeat.by);
+                    start.count = 1;
+                }
+                toEnd.push_back(emit(start));
+                releaseFrom(mark);
+                head = here();
+                toEnd.push_back(emit(withLoopVariable(
+                    {.op = Op::ForNext, .a = state, .stmt = &repeat}, *repeat.variable)));
+                break;
+            }
+            case RepeatKind::In: {
+                state = allocate(3);
+                const uint32_t mark = nextRegister_;
+                emit({.op = Op::InStart, .a = state, .x = operand(*repeat.list), .stmt = &repeat});
+                releaseFrom(mark);
+                head = here();
+                toEnd.push_back(emit(withLoopVariable(
+                    {.op = Op::InNext, .a = state, .stmt = &repeat}, *repeat.variable)));
+                break;
+            }
+        }
+        compileBlock(repeat.body);
+        if (repeat.repeatKind == RepeatKind::FromTo) {
+            emit({.op = Op::ForStep, .a = state, .stmt = &repeat});
+        }
+        emit({.op = Op::Jump, .target = head});
+        const uint32_t end = here();
+        for (const uint32_t at : toEnd)
+            patch(at, end);
+        for (const uint32_t at : loops_.back().exits)
+            patch(at, end);
+        loops_.pop_back();
+    }
+
+    Chunk chunk_;
+    uint32_t nextRegister_;
+    uint32_t registerCount_;
+    std::vector<Loop> loops_;
+};
+
+}  // namespace
+
+std::shared_ptr<const Chunk> compileHandler(const Handler& handler) {
+    return Compiler(handler).compile(handler);
+}
+
+}  // namespace quorvik::script::bytecode

@@ -1,0 +1,420 @@
+// The register machine that runs compiled handler bodies. Integer arithmetic and
+// comparisons, variable reads and writes, handler calls, conditions and loops run here;
+// the rest goes through the tree walker's operations, so both give the same results and
+// the same errors.
+#include <cmath>
+
+#include "core/descriptor/descriptor_types.h"
+#include "script/engine/bytecode.h"
+#include "script/engine/frame.h"
+#include "script/engine/interpreter.h"
+#include "script/runtime/coercion.h"
+#include "script/runtime/numeric.h"
+
+namespace quorvik::script {
+
+namespace {
+
+using bytecode::Chunk;
+using bytecode::Instruction;
+using bytecode::Op;
+using bytecode::Operand;
+
+inline const Value& read(const Operand& operand, const Chunk& chunk,
+                         const Interpreter::Frame& frame) {
+    switch (operand.source) {
+        case Operand::Source::Register:
+            break;
+        case Operand::Source::Constant:
+            return chunk.constants[operand.index];
+        case Operand::Source::Global:
+            return frame.owner->unit->globals[operand.index];
+        case Operand::Source::Property:
+            return frame.owner->properties[operand.index];
+    }
+    return frame.slots[operand.index];
+}
+
+// The variable a Store writes: a register, a global or a property, never a constant.
+inline Value& variableOf(const Operand& operand, Interpreter::Frame& frame) {
+    switch (operand.source) {
+        case Operand::Source::Global:
+            return frame.owner->unit->globals[operand.index];
+        case Operand::Source::Property:
+            return frame.owner->properties[operand.index];
+        default:
+            return frame.slots[operand.index];
+    }
+}
+
+inline bool isTemporary(const Operand& operand, const Chunk& chunk) {
+    return operand.source == Operand::Source::Register && operand.index >= chunk.firstTemporary;
+}
+
+// Integer operands take no detour through the general operations; results beyond the
+// integer range become reals, as Value::integer does. False when the operator is another.
+inline bool integerOperation(ast::BinaryOp op, int64_t a, int64_t b, Value& result) {
+    switch (op) {
+        case ast::BinaryOp::Add:
+            result = Value::integer(a + b);
+            return true;
+        case ast::BinaryOp::Subtract:
+            result = Value::integer(a - b);
+            return true;
+        case ast::BinaryOp::Multiply:
+            result = Value::integer(a * b);
+            return true;
+        case ast::BinaryOp::Less:
+            result = Value::boolean(a < b);
+            return true;
+        case ast::BinaryOp::LessEqual:
+            result = Value::boolean(a <= b);
+            return true;
+        case ast::BinaryOp::Greater:
+            result = Value::boolean(a > b);
+            return true;
+        case ast::BinaryOp::GreaterEqual:
+            result = Value::boolean(a >= b);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The same for numbers of which one at least is a real; false also when the result
+// overflows, which the general operation reports.
+inline bool numberOperation(ast::BinaryOp op, double a, double b, Value& result) {
+    double number;
+    switch (op) {
+        case ast::BinaryOp::Add:
+            number = a + b;
+            break;
+        case ast::BinaryOp::Subtract:
+            number = a - b;
+            break;
+        case ast::BinaryOp::Multiply:
+            number = a * b;
+            break;
+        case ast::BinaryOp::Less:
+            result = Value::boolean(a < b);
+            return true;
+        case ast::BinaryOp::LessEqual:
+            result = Value::boolean(a <= b);
+            return true;
+        case ast::BinaryOp::Greater:
+            result = Value::boolean(a > b);
+            return true;
+        case ast::BinaryOp::GreaterEqual:
+            result = Value::boolean(a >= b);
+            return true;
+        default:
+            return false;
+    }
+    if (!std::isfinite(number)) return false;
+    result = Value::real(number);
+    return true;
+}
+
+// Whether a counting loop has a pass left: its current value against its last, in the
+// direction of its step.
+inline bool countingGoesOn(const Value& current, const Value& last, const Value& step) {
+    if (current.kind() == ValueKind::Integer && last.kind() == ValueKind::Integer &&
+        step.kind() == ValueKind::Integer) {
+        return step.asInteger() > 0 ? current.asInteger() <= last.asInteger()
+                                    : current.asInteger() >= last.asInteger();
+    }
+    return step.asNumber() > 0 ? current.asNumber() <= last.asNumber()
+                               : current.asNumber() >= last.asNumber();
+}
+
+}  // namespace
+
+ScriptResult<Value> Interpreter::operatorOperand(const Operand& operand, const ast::Expr& node,
+                                                 const Chunk& chunk, Frame& frame) {
+    const Value& value = read(operand, chunk, frame);
+    const bool temporary = isTemporary(operand, chunk);
+    if (value.isNothing() && !temporary && node.kind == ast::ExprKind::Variable) {
+        return undefinedVariable(static_cast<const ast::VariableExpr&>(node));
+    }
+    if (value.kind() == ValueKind::Reference) {
+        auto element = dereference(value);
+        if (!element) return withRange(std::move(element).error(), node.range);
+        return element;
+    }
+    if (temporary) return std::move(frame.slots[operand.index]);
+    return value;
+}
+
+ScriptResult<Value> Interpreter::binaryOperation(const Instruction& instruction, const Chunk& chunk,
+                                                 Frame& frame) {
+    const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
+    auto left = operatorOperand(instruction.x, *node.left, chunk, frame);
+    if (!left) return left;
+    auto right = operatorOperand(instruction.y, *node.right, chunk, frame);
+    if (!right) return right;
+    return applyBinary(instruction.binary, std::move(*left), *right);
+}
+
+ScriptResult<bool> Interpreter::truthOf(const Operand& operand, const ast::Expr& node,
+                                        const Chunk& chunk, Frame& frame) {
+    auto value = operatorOperand(operand, node, chunk, frame);
+    if (!value) return std::move(value).error();
+    if (value->kind() == ValueKind::Boolean) return value->asBoolean();
+    auto coerced = coerce(*value, "bool"_4cc, context_);
+    if (!coerced) return withRange(std::move(coerced).error(), node.range);
+    return coerced->asBoolean();
+}
+
+// `repeat with v from a to b by c`: the bounds are evaluated once. Integers count as
+// integers; any real makes the loop count in reals; anything else must become an integer.
+ScriptResult<void> Interpreter::startCounting(const Instruction& instruction, const Chunk& chunk,
+                                              Frame& frame) {
+    const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
+    auto from = operatorOperand(instruction.x, *repeat.from, chunk, frame);
+    if (!from) return std::move(from).error();
+    auto to = operatorOperand(instruction.y, *repeat.to, chunk, frame);
+    if (!to) return std::move(to).error();
+    Value by = Value::integer(1);
+    if (instruction.count) {
+        auto step = operatorOperand(instruction.z, *repeat.by, chunk, frame);
+        if (!step) return std::move(step).error();
+        by = std::move(*step);
+    }
+    auto bound = [&](const Value& value) -> ScriptResult<Value> {
+        if (value.isNumber()) return value;
+        return coerce(value, "long"_4cc, context_);
+    };
+    auto start = bound(*from);
+    auto end = bound(*to);
+    auto step = bound(by);
+    if (!start) return withRange(std::move(start).error(), repeat.from->range);
+    if (!end) return withRange(std::move(end).error(), repeat.to->range);
+    if (!step) return withRange(std::move(step).error(), repeat.by->range);
+    Value* state = &frame.slots[instruction.a];
+    if (start->kind() == ValueKind::Integer && end->kind() == ValueKind::Integer &&
+        step->kind() == ValueKind::Integer) {
+        state[0] = std::move(*start);
+        state[1] = std::move(*end);
+        state[2] = std::move(*step);
+    } else {
+        state[0] = Value::real(start->asNumber());
+        state[1] = Value::real(end->asNumber());
+        state[2] = Value::real(step->asNumber());
+    }
+    return {};
+}
+
+ScriptResult<void> Interpreter::setLoopVariable(const Instruction& instruction, Value value,
+                                                Frame& frame) {
+    if (instruction.count) {
+        variableOf(instruction.y, frame) = std::move(value);
+        return {};
+    }
+    const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
+    return assignVariable(*repeat.variable, std::move(value), frame);
+}
+
+ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& frame) {
+    Value* const registers = frame.slots.data();
+    const Instruction* const code = chunk.code.data();
+    uint32_t pc = 0;
+    for (;;) {
+        const Instruction& instruction = code[pc++];
+        switch (instruction.op) {
+            case Op::Load: {
+                const Value& value = read(instruction.x, chunk, frame);
+                if (value.isNothing() && instruction.x.source != Operand::Source::Constant) {
+                    return undefinedVariable(
+                        static_cast<const ast::VariableExpr&>(*instruction.expr));
+                }
+                registers[instruction.a] = value;
+                break;
+            }
+            case Op::Evaluate: {
+                auto value = evaluate(*instruction.expr, frame);
+                if (!value) return std::move(value).error();
+                registers[instruction.a] = std::move(*value);
+                break;
+            }
+            case Op::Binary: {
+                const Value& left = read(instruction.x, chunk, frame);
+                const Value& right = read(instruction.y, chunk, frame);
+                if (left.kind() == ValueKind::Integer && right.kind() == ValueKind::Integer) {
+                    if (integerOperation(instruction.binary, left.asInteger(), right.asInteger(),
+                                         registers[instruction.a])) {
+                        break;
+                    }
+                } else if (left.isNumber() && right.isNumber() &&
+                           numberOperation(instruction.binary, left.asNumber(), right.asNumber(),
+                                           registers[instruction.a])) {
+                    break;
+                }
+                auto value = binaryOperation(instruction, chunk, frame);
+                if (!value) return withRange(std::move(value).error(), instruction.expr->range);
+                registers[instruction.a] = std::move(*value);
+                break;
+            }
+            case Op::Equality: {
+                const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
+                const Value& left = read(instruction.x, chunk, frame);
+                if (left.isNothing() && !isTemporary(instruction.x, chunk) &&
+                    node.left->kind == ast::ExprKind::Variable) {
+                    return undefinedVariable(static_cast<const ast::VariableExpr&>(*node.left));
+                }
+                const Value& right = read(instruction.y, chunk, frame);
+                if (right.isNothing() && !isTemporary(instruction.y, chunk) &&
+                    node.right->kind == ast::ExprKind::Variable) {
+                    return undefinedVariable(static_cast<const ast::VariableExpr&>(*node.right));
+                }
+                registers[instruction.a] = equality(instruction.binary, left, right);
+                break;
+            }
+            case Op::Call: {
+                const auto& call = static_cast<const ast::CallExpr&>(*instruction.expr);
+                // Inside `tell` a call goes to the target; elsewhere to the script itself.
+                const Value& receiver = call.target == ast::CallTarget::Me ? frame.me
+                                        : call.target == ast::CallTarget::Continue
+                                            ? frame.owner->parent
+                                        : frame.target.isNothing() ? frame.me
+                                                                   : frame.target;
+                auto value =
+                    invoke(call, receiver,
+                           std::span<Value>(registers + instruction.b, instruction.count), frame);
+                if (!value) return withRange(std::move(value).error(), call.range);
+                registers[instruction.a] = std::move(*value);
+                break;
+            }
+            case Op::SetResult:
+                frame.result = std::move(registers[instruction.a]);
+                break;
+            case Op::Store: {
+                Value& variable = variableOf(instruction.x, frame);
+                frame.result = registers[instruction.a];
+                variable = std::move(registers[instruction.a]);
+                break;
+            }
+            case Op::Return:
+                frame.returned = instruction.count ? std::move(registers[instruction.a]) : Value();
+                return Flow::Return;
+            case Op::Jump:
+                pc = instruction.target;
+                break;
+            case Op::JumpUnless:
+            case Op::JumpIf: {
+                const Value& value = read(instruction.x, chunk, frame);
+                bool holds;
+                if (value.kind() == ValueKind::Boolean) {
+                    holds = value.asBoolean();
+                } else {
+                    auto truth = truthOf(instruction.x, *instruction.expr, chunk, frame);
+                    if (!truth) return std::move(truth).error();
+                    holds = *truth;
+                }
+                if (holds == (instruction.op == Op::JumpIf)) pc = instruction.target;
+                break;
+            }
+            case Op::Execute: {
+                auto flow = execute(*instruction.stmt, frame);
+                if (!flow || *flow == Flow::Return) return flow;
+                if (*flow == Flow::Exit) {
+                    if (instruction.target == bytecode::kNoTarget) return Flow::Exit;
+                    pc = instruction.target;
+                }
+                break;
+            }
+            case Op::ExitBody:
+                return Flow::Exit;
+            case Op::End:
+                return Flow::Normal;
+            case Op::Interrupted:
+                if (auto interrupted = checkInterrupt(); !interrupted)
+                    return withRange(std::move(interrupted).error(), instruction.stmt->range);
+                break;
+            case Op::TimesStart: {
+                const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
+                auto countValue = operatorOperand(instruction.x, *repeat.count, chunk, frame);
+                if (!countValue) return std::move(countValue).error();
+                auto count = integerOf(*countValue, context_);
+                if (!count) return withRange(std::move(count).error(), repeat.count->range);
+                // Counters are reals, which hold every count a loop can reach exactly.
+                registers[instruction.a] = Value::real(double(*count));
+                break;
+            }
+            case Op::TimesNext: {
+                const double passesLeft = registers[instruction.a].asReal();
+                if (passesLeft < 1) {
+                    pc = instruction.target;
+                    break;
+                }
+                registers[instruction.a] = Value::real(passesLeft - 1);
+                if (auto interrupted = checkInterrupt(); !interrupted)
+                    return withRange(std::move(interrupted).error(), instruction.stmt->range);
+                break;
+            }
+            case Op::ForStart: {
+                if (auto started = startCounting(instruction, chunk, frame); !started)
+                    return std::move(started).error();
+                if (registers[instruction.a + 2].asNumber() == 0) pc = instruction.target;
+                break;
+            }
+            case Op::ForNext: {
+                const Value* state = &registers[instruction.a];
+                if (!countingGoesOn(state[0], state[1], state[2])) {
+                    pc = instruction.target;
+                    break;
+                }
+                const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
+                if (auto assigned = setLoopVariable(instruction, state[0], frame); !assigned)
+                    return std::move(assigned).error();
+                if (auto interrupted = checkInterrupt(); !interrupted)
+                    return withRange(std::move(interrupted).error(), repeat.range);
+                break;
+            }
+            case Op::ForStep: {
+                Value& current = registers[instruction.a];
+                const Value& step = registers[instruction.a + 2];
+                current = current.kind() == ValueKind::Integer && step.kind() == ValueKind::Integer
+                              ? Value::integer(current.asInteger() + step.asInteger())
+                              : Value::real(current.asNumber() + step.asNumber());
+                break;
+            }
+            case Op::InStart: {
+                const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
+                auto listValue = operatorOperand(instruction.x, *repeat.list, chunk, frame);
+                if (!listValue) return std::move(listValue).error();
+                Value list = std::move(*listValue);
+                if (list.kind() != ValueKind::List) {
+                    auto coerced = coerce(list, "list"_4cc, context_);
+                    if (!coerced) return withRange(std::move(coerced).error(), repeat.list->range);
+                    list = std::move(*coerced);
+                }
+                const double count = double(list.asList().items.size());
+                registers[instruction.a] = std::move(list);
+                registers[instruction.a + 1] = Value::real(0);
+                registers[instruction.a + 2] = Value::real(count);
+                break;
+            }
+            case Op::InNext: {
+                Value* state = &registers[instruction.a];
+                const double index = state[1].asReal() + 1;
+                if (index > state[2].asReal()) {
+                    pc = instruction.target;
+                    break;
+                }
+                state[1] = Value::real(index);
+                const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
+                Value reference = Value::object(
+                    new ReferenceObject(state[0], ElementClass::Item, int64_t(index)));
+                if (auto assigned = setLoopVariable(instruction, std::move(reference), frame);
+                    !assigned) {
+                    return std::move(assigned).error();
+                }
+                if (auto interrupted = checkInterrupt(); !interrupted)
+                    return withRange(std::move(interrupted).error(), repeat.range);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace quorvik::script
