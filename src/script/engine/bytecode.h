@@ -31,6 +31,8 @@ enum class Op : uint8_t {
     Call,         // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
     SetResult,    // the frame's result = a (moved)
     Store,        // variable x = a, the frame's result a copy of it
+    Assign,       // the target of stmt (a SetStmt) = a, the frame's result a copy of it;
+                  // count 1: the target is the end of the list in variable x
     Return,       // returns a (count 1) or nothing (count 0)
     Jump,         // go to target
     JumpUnless,   // go to target unless x is true; expr: the condition

@@ -62,6 +62,17 @@ class Compiler {
         return variableOperand(static_cast<const VariableExpr&>(expr));
     }
 
+    // The variable of `end of L`, when L is a variable bound to a slot.
+    static const VariableExpr* endOfListVariable(const Expr& target) {
+        if (target.kind != ExprKind::Element) return nullptr;
+        const auto& element = static_cast<const ElementExpr&>(target);
+        if (element.form != ElementForm::End || !element.container ||
+            element.container->kind != ExprKind::Variable || !isDirect(*element.container)) {
+            return nullptr;
+        }
+        return static_cast<const VariableExpr*>(element.container.get());
+    }
+
     static Operand variableOperand(const VariableExpr& variable) {
         switch (variable.binding.kind) {
             case Binding::Kind::Global:
@@ -146,15 +157,25 @@ class Compiler {
                 const bool isAppend =
                     set.value->kind == ExprKind::Binary &&
                     static_cast<const BinaryExpr&>(*set.value).op == BinaryOp::Concatenate;
-                if (set.target->kind != ExprKind::Variable || !isDirect(*set.target) || isAppend) {
+                const bool toVariable = set.target->kind == ExprKind::Variable;
+                if (toVariable && isAppend) {
                     executeWithTreeWalker(statement);
                     break;
                 }
                 const uint32_t value = allocate();
                 compileInto(*set.value, value);
-                emit({.op = Op::Store,
-                      .a = value,
-                      .x = variableOperand(static_cast<const VariableExpr&>(*set.target))});
+                if (toVariable && isDirect(*set.target)) {
+                    emit({.op = Op::Store,
+                          .a = value,
+                          .x = variableOperand(static_cast<const VariableExpr&>(*set.target))});
+                    break;
+                }
+                Instruction assign{.op = Op::Assign, .a = value, .stmt = &statement};
+                if (const VariableExpr* list = endOfListVariable(*set.target)) {
+                    assign.x = variableOperand(*list);
+                    assign.count = 1;
+                }
+                emit(assign);
                 break;
             }
             case StmtKind::Return: {

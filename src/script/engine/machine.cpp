@@ -9,6 +9,7 @@
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
 #include "script/runtime/coercion.h"
+#include "script/runtime/mutation.h"
 #include "script/runtime/numeric.h"
 
 namespace quorvik::script {
@@ -293,6 +294,21 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 variable = std::move(registers[instruction.a]);
                 break;
             }
+            case Op::Assign: {
+                const auto& set = static_cast<const ast::SetStmt&>(*instruction.stmt);
+                Value& value = registers[instruction.a];
+                frame.result = value;
+                if (instruction.count) {
+                    const Value& list = read(instruction.x, chunk, frame);
+                    if (list.kind() == ValueKind::List && value.kind() != ValueKind::Reference) {
+                        insertAtEnd(list.asList(), std::move(value));
+                        break;
+                    }
+                }
+                if (auto assigned = assign(*set.target, std::move(value), frame); !assigned)
+                    return withRange(std::move(assigned).error(), set.target->range);
+                break;
+            }
             case Op::Return:
                 frame.returned = instruction.count ? std::move(registers[instruction.a]) : Value();
                 return Flow::Return;
@@ -402,6 +418,24 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     break;
                 }
                 state[1] = Value::real(index);
+                if (instruction.count) {
+                    // The reference of the last pass, when nothing else holds it, is moved
+                    // on to the next item instead of being made anew.
+                    Value& variable = variableOf(instruction.y, frame);
+                    if (variable.kind() == ValueKind::Reference &&
+                        variable.heapObject()->referenceCount() == 1) {
+                        ReferenceObject& last = asReferenceObject(variable);
+                        if (last.container.heapObject() == state[0].heapObject() &&
+                            last.elementClass == ElementClass::Item) {
+                            last.index = int64_t(index);
+                            if (auto interrupted = checkInterrupt(); !interrupted) {
+                                return withRange(std::move(interrupted).error(),
+                                                 instruction.stmt->range);
+                            }
+                            break;
+                        }
+                    }
+                }
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
                 Value reference = Value::object(
                     new ReferenceObject(state[0], ElementClass::Item, int64_t(index)));

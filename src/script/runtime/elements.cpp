@@ -39,6 +39,13 @@ int64_t randomPosition(int64_t count, const OperationContext& context) {
 ScriptResult<Value> elementAt(const Value& container, ElementClass elementClass, int64_t index,
                               const OperationContext& context) {
     if (container.isNothing()) return noResult();
+    // Items of lists are most of what scripts index: read them without a sequence.
+    if (elementClass == ElementClass::Item && container.kind() == ValueKind::List) {
+        const std::vector<Value>& items = container.asList().items;
+        const auto count = int64_t(items.size());
+        if (index > 0 && index <= count) return items[size_t(index - 1)];
+        if (index < 0 && index >= -count) return items[size_t(count + index)];
+    }
     if (auto sequence = ElementSequence::of(container, elementClass, context)) {
         if (auto position = sequence->position(index)) return sequence->at(*position);
     }
