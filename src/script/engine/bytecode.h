@@ -28,6 +28,8 @@ enum class Op : uint8_t {
     Evaluate,     // a = the tree walker's value of expr
     Binary,       // a = x op y; expr: the BinaryExpr (neither and/or nor = / ≠)
     Equality,     // a = (x = y) or (x ≠ y), operands as evaluated; expr: the BinaryExpr
+    Contents,     // a = contents of x, as evaluated (an unset variable fails)
+    Property,     // a = property expr (a PropertyExpr) of x
     Call,         // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
     SetResult,    // the frame's result = a (moved)
     Store,        // variable x = a, the frame's result a copy of it

@@ -118,6 +118,21 @@ class Compiler {
                 return;
             }
         }
+        if (expr.kind == ExprKind::Property) {
+            const auto& property = static_cast<const PropertyExpr&>(expr);
+            // `result` and text item delimiters are the interpreter's own, not a container's.
+            const bool special = property.code == "rslt"_4cc || property.code == "txdl"_4cc;
+            if (property.container && !special) {
+                const uint32_t mark = nextRegister_;
+                const bool isContents = property.code == "pcnt"_4cc;
+                emit({.op = isContents ? Op::Contents : Op::Property,
+                      .a = target,
+                      .x = operand(*property.container),
+                      .expr = &expr});
+                releaseFrom(mark);
+                return;
+            }
+        }
         if (expr.kind == ExprKind::Call) {
             const auto& call = static_cast<const CallExpr&>(expr);
             if (!call.labeled && call.target != CallTarget::Expression) {

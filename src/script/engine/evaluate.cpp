@@ -529,19 +529,23 @@ ScriptResult<Value> Interpreter::evaluateProperty(const PropertyExpr& expr, Fram
     }
     auto container = containerOf(expr.container, frame);
     if (!container) return container;
-    if (container->kind() == ValueKind::Script) {
-        ScriptObject& script = asScriptObject(*container);
+    return readProperty(expr, *container);
+}
+
+ScriptResult<Value> Interpreter::readProperty(const PropertyExpr& expr, const Value& container) {
+    if (container.kind() == ValueKind::Script) {
+        ScriptObject& script = asScriptObject(container);
         if (expr.code == kParent) return script.parent;
         if (expr.code == kName) return Value::text(script.declaration->name.spelling);
         if (expr.code == "pcls"_4cc) return Value::classCode("scpt"_4cc);
-        if (expr.code) return cantGet(propertyTerm(*expr.code) + " of " + sourceText(*container));
-        return scriptProperty(*container, expr.label);
+        if (expr.code) return cantGet(propertyTerm(*expr.code) + " of " + sourceText(container));
+        return scriptProperty(container, expr.label);
     }
-    if (expr.code) return propertyOf(*container, *expr.code, context_);
-    if (container->kind() == ValueKind::Record) {
-        return recordField(*container, expr.labelKey, context_);
+    if (expr.code) return propertyOf(container, *expr.code, context_);
+    if (container.kind() == ValueKind::Record) {
+        return recordField(container, expr.labelKey, context_);
     }
-    return cantGet(expr.label.spelling + " of " + sourceText(*container));
+    return cantGet(expr.label.spelling + " of " + sourceText(container));
 }
 
 // Where a call looks for its handler: the script it is told to (`tell`, `of`, `'s`),

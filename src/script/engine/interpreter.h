@@ -113,6 +113,8 @@ class Interpreter {
     ScriptResult<Value> evaluateElement(const ast::ElementExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateRangeBetween(const ast::RangeBetweenExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateProperty(const ast::PropertyExpr& expr, Frame& frame);
+    // A property (a term or a label) of a container already evaluated and dereferenced.
+    ScriptResult<Value> readProperty(const ast::PropertyExpr& expr, const Value& container);
     ScriptResult<Value> evaluateCall(const ast::CallExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateLabeledCall(const ast::CallExpr& expr, Frame& frame);
     ScriptResult<Value> callReceiver(const ast::CallExpr& expr, Frame& frame);

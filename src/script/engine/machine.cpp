@@ -270,6 +270,28 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 registers[instruction.a] = equality(instruction.binary, left, right);
                 break;
             }
+            case Op::Contents: {
+                const auto& node = static_cast<const ast::PropertyExpr&>(*instruction.expr);
+                const Value& value = read(instruction.x, chunk, frame);
+                if (value.isNothing() && !isTemporary(instruction.x, chunk) &&
+                    node.container->kind == ast::ExprKind::Variable) {
+                    return undefinedVariable(
+                        static_cast<const ast::VariableExpr&>(*node.container));
+                }
+                auto contents = dereference(value);
+                if (!contents) return withRange(std::move(contents).error(), node.range);
+                registers[instruction.a] = std::move(*contents);
+                break;
+            }
+            case Op::Property: {
+                const auto& node = static_cast<const ast::PropertyExpr&>(*instruction.expr);
+                auto container = operatorOperand(instruction.x, *node.container, chunk, frame);
+                if (!container) return std::move(container).error();
+                auto value = readProperty(node, *container);
+                if (!value) return withRange(std::move(value).error(), node.range);
+                registers[instruction.a] = std::move(*value);
+                break;
+            }
             case Op::Call: {
                 const auto& call = static_cast<const ast::CallExpr&>(*instruction.expr);
                 // Inside `tell` a call goes to the target; elsewhere to the script itself.

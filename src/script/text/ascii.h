@@ -3,6 +3,7 @@
 // character_spans.h), normalisation changes nothing and case folding is A-Z to a-z.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -50,7 +51,11 @@ inline bool asciiEqual(std::string_view a, std::string_view b, bool caseSensitiv
 // Byte offset of the first occurrence of a non-empty needle at or after `from`, or npos.
 inline size_t asciiFind(std::string_view hay, std::string_view needle, size_t from,
                         bool caseSensitive) {
-    if (caseSensitive) return hay.find(needle, from);
+    // Without letters case changes nothing: the library's search is much faster.
+    const bool hasLetters = std::any_of(needle.begin(), needle.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (caseSensitive || !hasLetters) return hay.find(needle, from);
     if (needle.empty() || hay.size() < needle.size()) return std::string_view::npos;
     const char first = asciiLower(needle[0]);
     for (size_t at = from; at + needle.size() <= hay.size(); ++at) {
