@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds an optimised tree in build-bench/ and runs every benchmark; extra arguments go to
-# Google Benchmark (e.g. --benchmark_filter=Flatten).
+# Builds an optimised tree in build-bench/ and runs every benchmark: the Google Benchmark
+# programs, then the script benchmark against Lua and CPython (bench/script/run.py). Extra
+# arguments go to Google Benchmark (e.g. --benchmark_filter=Flatten).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh"
 "$root/build-bench/bench/core/quorvik_core_bench" "$@"
+python3 "$root/bench/script/run.py" --quorvik "$root/build-bench/src/app/quorvik"

@@ -4,4 +4,4 @@ on fib(n)
 	return fib(n - 1) + fib(n - 2)
 end fib
 
-fib(27)
+fib(30)

@@ -8,4 +8,4 @@ def fib(n):
 
 
 if __name__ == "__main__":
-    print(fib(27))
+    print(fib(30))

@@ -1,7 +1,7 @@
--- Read two fields of a small record 10^6 times.
+-- Read two fields of a small record 3 x 10^6 times.
 set r to {alpha:1, beta:20, gamma:300, delta:4000}
 set total to 0
-repeat 1000000 times
+repeat 3000000 times
 	set total to total + (alpha of r) + (delta of r)
 end repeat
 total

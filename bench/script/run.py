@@ -342,9 +342,9 @@ def parse_arguments(argv: list[str]) -> argparse.Namespace:
                         help=f"the quorvik executable (default: {DEFAULT_QUORVIK})")
     parser.add_argument("--skip-quorvik", action="store_true",
                         help="run only the Lua and Python programs")
-    parser.add_argument("--repeat", type=int, default=3,
+    parser.add_argument("--repeat", type=int, default=5,
                         help="runs per workload and language; the best time counts "
-                             "(default: 3)")
+                             "(default: 5)")
     parser.add_argument("--only", nargs="+", metavar="NAME", choices=WORKLOADS,
                         help=f"run only these workloads ({', '.join(WORKLOADS)})")
     parser.add_argument("--timeout", type=float, default=300.0,

@@ -229,7 +229,7 @@ class RunnerTest(unittest.TestCase):
 
     def test_faults_fail_the_run_and_are_named(self):
         rows = [
-            ("wrong", [], "checksums disagree: quorvik 196419, lua 196418, python 196418"),
+            ("wrong", [], "checksums disagree: quorvik 832041, lua 832040, python 832040"),
             ("crash", [], "exit status 1: script error: Expected end of line"),
             ("list", [], "not an integer, real or text in source form: '{1, 2}'"),
             ("silent", [], "printed no result"),

@@ -1,7 +1,11 @@
--- Grow one string by 10^4 pieces "x1", "x2", ... with .., then report its
--- length and its last 14 characters so the content is checked as well.
-local s = ""
-for i = 1, 10000 do
-  s = s .. "x" .. i
+-- Grow a string by 10^4 pieces "x1", "x2", ... with .., 30 times over (each time
+-- from the empty string), then report the length of the last and its last 14
+-- characters so the content is checked as well.
+local s
+for _ = 1, 30 do
+  s = ""
+  for i = 1, 10000 do
+    s = s .. "x" .. i
+  end
 end
 print(#s .. " " .. s:sub(-14))

@@ -1,5 +1,6 @@
-"""Grow one string by 10^4 pieces "x1", "x2", ... then report its length and
-its last 14 characters so the content is checked as well.
+"""Grow a string by 10^4 pieces "x1", "x2", ..., 30 times over (each time from the
+empty string), then report the length of the last and its last 14 characters so
+the content is checked as well.
 
 The loop uses += rather than "".join() on purpose: the other two programs
 concatenate one piece at a time, and this measures the same algorithm.
@@ -9,9 +10,10 @@ of +=), which the other interpreters may not do.
 
 
 def main():
-    s = ""
-    for i in range(1, 10001):
-        s += "x" + str(i)
+    for _ in range(30):
+        s = ""
+        for i in range(1, 10001):
+            s += "x" + str(i)
     return f"{len(s)} {s[-14:]}"
 
 

@@ -1,5 +1,5 @@
 -- Join 10^4 words "w1".."w10000" with commas, then split the string at the
--- commas 200 times, counting the items.
+-- commas 1000 times, counting the items.
 
 -- Splits at every occurrence of sep (plain text, not a pattern); like the
 -- other two languages it keeps empty items and builds the whole list.
@@ -22,7 +22,7 @@ for i = 1, 10000 do
 end
 local joined = table.concat(words, ",")
 local itemCount = 0
-for _ = 1, 200 do
+for _ = 1, 1000 do
   local pieces = split(joined, ",")
   itemCount = itemCount + #pieces
 end

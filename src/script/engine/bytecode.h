@@ -33,6 +33,9 @@ enum class Op : uint8_t {
     Call,         // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
     SetResult,    // the frame's result = a (moved)
     Store,        // variable x = a, the frame's result a copy of it
+    AppendText,   // appends the pieces in registers a .. a+count-1 to the text in variable
+                  // x in place and goes to target; goes on when x holds no text or a
+                  // piece would not become text (the statement's general form follows)
     Assign,       // the target of stmt (a SetStmt) = a, the frame's result a copy of it;
                   // count 1: the target is the end of the list in variable x
     Return,       // returns a (count 1) or nothing (count 0)

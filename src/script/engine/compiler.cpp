@@ -3,6 +3,9 @@
 #include "script/engine/compiler.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "script/engine/text_append.h"
 
 namespace quorvik::script::bytecode {
 
@@ -166,33 +169,9 @@ class Compiler {
                 emit({.op = Op::SetResult, .a = value});
                 break;
             }
-            case StmtKind::Set: {
-                const auto& set = static_cast<const SetStmt&>(statement);
-                // `set s to s & x` appends in place in the tree walker.
-                const bool isAppend =
-                    set.value->kind == ExprKind::Binary &&
-                    static_cast<const BinaryExpr&>(*set.value).op == BinaryOp::Concatenate;
-                const bool toVariable = set.target->kind == ExprKind::Variable;
-                if (toVariable && isAppend) {
-                    executeWithTreeWalker(statement);
-                    break;
-                }
-                const uint32_t value = allocate();
-                compileInto(*set.value, value);
-                if (toVariable && isDirect(*set.target)) {
-                    emit({.op = Op::Store,
-                          .a = value,
-                          .x = variableOperand(static_cast<const VariableExpr&>(*set.target))});
-                    break;
-                }
-                Instruction assign{.op = Op::Assign, .a = value, .stmt = &statement};
-                if (const VariableExpr* list = endOfListVariable(*set.target)) {
-                    assign.x = variableOperand(*list);
-                    assign.count = 1;
-                }
-                emit(assign);
+            case StmtKind::Set:
+                compileSet(static_cast<const SetStmt&>(statement));
                 break;
-            }
             case StmtKind::Return: {
                 const auto& node = static_cast<const ReturnStmt&>(statement);
                 if (!node.value) {
@@ -222,6 +201,39 @@ class Compiler {
                 break;
         }
         releaseFrom(mark);
+    }
+
+    void compileSet(const SetStmt& set) {
+        // set s to s & a & b: the pieces first, then an append in place, which falls back
+        // on the general form below when s holds no text. The pieces cannot change s, so
+        // evaluating them again there changes nothing.
+        std::optional<uint32_t> appended;
+        if (const auto pieces = appendedPieces(set)) {
+            const uint32_t first = allocate(uint32_t(pieces->size()));
+            for (size_t i = 0; i < pieces->size(); ++i)
+                compileInto(*(*pieces)[i], first + uint32_t(i));
+            appended = emit({.op = Op::AppendText,
+                             .a = first,
+                             .count = uint32_t(pieces->size()),
+                             .x = variableOperand(static_cast<const VariableExpr&>(*set.target)),
+                             .stmt = &set});
+            releaseFrom(first);
+        }
+        const uint32_t value = allocate();
+        compileInto(*set.value, value);
+        if (set.target->kind == ExprKind::Variable && isDirect(*set.target)) {
+            emit({.op = Op::Store,
+                  .a = value,
+                  .x = variableOperand(static_cast<const VariableExpr&>(*set.target))});
+        } else {
+            Instruction assign{.op = Op::Assign, .a = value, .stmt = &set};
+            if (const VariableExpr* list = endOfListVariable(*set.target)) {
+                assign.x = variableOperand(*list);
+                assign.count = 1;
+            }
+            emit(assign);
+        }
+        if (appended) patch(*appended, here());
     }
 
     void executeWithTreeWalker(const Stmt& statement) {

@@ -8,6 +8,7 @@
 #include "script/engine/bytecode.h"
 #include "script/engine/descriptor_bridge.h"
 #include "script/engine/frame.h"
+#include "script/engine/text_append.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/concatenation.h"
 #include "script/runtime/display.h"
@@ -397,100 +398,51 @@ ScriptResult<Interpreter::Flow> Interpreter::execute(const ast::Stmt& statement,
     return Flow::Normal;
 }
 
-namespace {
-
-bool mentions(const ast::Expr& expr, const ast::Binding& binding);
-
-// Whether an expression might read the variable with the binding: anything but literals,
-// variables and operators counts, since a handler call could read a global or property.
-bool mentions(const ast::Expr& expr, const ast::Binding& binding) {
-    using ast::ExprKind;
-    switch (expr.kind) {
-        case ExprKind::Literal:
-            return false;
-        case ExprKind::Variable: {
-            const auto& variable = static_cast<const ast::VariableExpr&>(expr);
-            return variable.binding.kind == binding.kind && variable.binding.index == binding.index;
-        }
-        case ExprKind::Binary: {
-            const auto& binary = static_cast<const ast::BinaryExpr&>(expr);
-            return mentions(*binary.left, binding) || mentions(*binary.right, binding);
-        }
-        case ExprKind::Unary:
-            return mentions(*static_cast<const ast::UnaryExpr&>(expr).operand, binding);
-        default:
-            return true;
-    }
-}
-
-}  // namespace
-
-// set s to s & a & b: when s holds a text that nothing else on the right reads, append
-// to it in place instead of copying it, so building a text piece by piece is linear. The
-// pieces are evaluated first, in order, so an error leaves s as it was.
+// set s to s & a & b: when s holds a text, append to it in place instead of copying it.
+// The pieces are evaluated first, in order, so an error leaves s as it was.
 std::optional<ScriptResult<Interpreter::Flow>> Interpreter::appendInPlace(const ast::SetStmt& set,
                                                                           Frame& frame) {
-    using ast::BinaryExpr;
-    using ast::BinaryOp;
-    using ast::ExprKind;
-    if (set.target->kind != ExprKind::Variable || set.value->kind != ExprKind::Binary ||
-        static_cast<const BinaryExpr&>(*set.value).op != BinaryOp::Concatenate) {
-        return std::nullopt;
-    }
+    const auto pieces = appendedPieces(set);
+    if (!pieces) return std::nullopt;
     const auto& target = static_cast<const ast::VariableExpr&>(*set.target);
-    Value* slotPointer = nullptr;
-    switch (target.binding.kind) {
-        case ast::Binding::Kind::Local:
-            slotPointer = &frame.slots[target.binding.index];
-            break;
-        case ast::Binding::Kind::Global:
-            slotPointer = &frame.owner->unit->globals[target.binding.index];
-            break;
-        case ast::Binding::Kind::Property:
-            slotPointer = &frame.owner->properties[target.binding.index];
-            break;
-        default:
-            return std::nullopt;
-    }
-    Value& slot = *slotPointer;
+    Value& slot = target.binding.kind == ast::Binding::Kind::Local
+                      ? frame.slots[target.binding.index]
+                  : target.binding.kind == ast::Binding::Kind::Global
+                      ? frame.owner->unit->globals[target.binding.index]
+                      : frame.owner->properties[target.binding.index];
     if (slot.kind() != ValueKind::Text) return std::nullopt;
-
-    // Walk the left spine of the & chain down to the target variable.
-    std::vector<const ast::Expr*> pieces;
-    const ast::Expr* node = set.value.get();
-    while (node->kind == ExprKind::Binary &&
-           static_cast<const BinaryExpr&>(*node).op == BinaryOp::Concatenate) {
-        const auto& binary = static_cast<const BinaryExpr&>(*node);
-        if (mentions(*binary.right, target.binding)) return std::nullopt;
-        pieces.push_back(binary.right.get());
-        node = binary.left.get();
-    }
-    if (pieces.empty() || node->kind != ExprKind::Variable || !mentions(*node, target.binding)) {
-        return std::nullopt;
-    }
-
     std::vector<Value> values;
-    values.reserve(pieces.size());
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        auto value = evaluateDereferenced(**piece, frame);
+    values.reserve(pieces->size());
+    for (const ast::Expr* piece : *pieces) {
+        auto value = evaluateDereferenced(*piece, frame);
         if (!value) return ScriptResult<Flow>(std::move(value).error());
-        // Only pieces that surely become text are appended in place.
-        if (value->kind() != ValueKind::Text && value->kind() != ValueKind::Integer &&
-            value->kind() != ValueKind::Real) {
-            return std::nullopt;
-        }
         values.push_back(std::move(*value));
     }
-    if (frame.result.heapObject() == slot.heapObject()) frame.result = Value();
-    Value text = std::move(slot);
-    for (const Value& piece : values) {
-        auto joined = concatenate(std::move(text), piece, context_);
-        if (!joined) return ScriptResult<Flow>(std::move(joined).error());
-        text = std::move(*joined);
-    }
-    slot = text;
-    frame.result = std::move(text);
+    auto appended = appendToText(slot, values, frame);
+    if (!appended) return ScriptResult<Flow>(std::move(appended).error());
+    if (!*appended) return std::nullopt;
     return ScriptResult<Flow>(Flow::Normal);
+}
+
+ScriptResult<bool> Interpreter::appendToText(Value& slot, std::span<const Value> pieces,
+                                             Frame& frame) {
+    if (slot.kind() != ValueKind::Text) return false;
+    // Only pieces that surely become text are appended in place.
+    for (const Value& piece : pieces) {
+        if (piece.kind() != ValueKind::Text && piece.kind() != ValueKind::Integer &&
+            piece.kind() != ValueKind::Real) {
+            return false;
+        }
+    }
+    // The frame's result may hold the text too; let go of it so the text has one owner.
+    if (frame.result.heapObject() == slot.heapObject()) frame.result = Value();
+    for (const Value& piece : pieces) {
+        auto joined = concatenate(std::move(slot), piece, context_);
+        if (!joined) return std::move(joined).error();
+        slot = std::move(*joined);
+    }
+    frame.result = slot;
+    return true;
 }
 
 ScriptResult<Interpreter::Flow> Interpreter::executeRepeat(const ast::RepeatStmt& repeat,

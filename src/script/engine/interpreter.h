@@ -73,6 +73,9 @@ class Interpreter {
     ScriptResult<Flow> execute(const ast::Stmt& statement, Frame& frame);
     ScriptResult<Flow> executeRepeat(const ast::RepeatStmt& repeat, Frame& frame);
     std::optional<ScriptResult<Flow>> appendInPlace(const ast::SetStmt& set, Frame& frame);
+    // Appends evaluated pieces to the text in a variable's slot, in place; false (and
+    // nothing changed) when the slot holds no text or a piece would not become text.
+    ScriptResult<bool> appendToText(Value& slot, std::span<const Value> pieces, Frame& frame);
     ScriptResult<Flow> executeTry(const ast::TryStmt& statement, Frame& frame);
     ScriptResult<Flow> executeError(const ast::ErrorStmt& statement, Frame& frame);
     ScriptResult<bool> condition(const ast::Expr& expr, Frame& frame);

@@ -316,6 +316,14 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 variable = std::move(registers[instruction.a]);
                 break;
             }
+            case Op::AppendText: {
+                auto appended = appendToText(
+                    variableOf(instruction.x, frame),
+                    std::span<const Value>(registers + instruction.a, instruction.count), frame);
+                if (!appended) return std::move(appended).error();
+                if (*appended) pc = instruction.target;
+                break;
+            }
             case Op::Assign: {
                 const auto& set = static_cast<const ast::SetStmt&>(*instruction.stmt);
                 Value& value = registers[instruction.a];
