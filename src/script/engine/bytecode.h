@@ -24,29 +24,30 @@ struct Operand {
 // Operands read straight from a variable fail when it is unset (with the variable's name,
 // from the node) and are dereferenced where an operator needs a value.
 enum class Op : uint8_t {
-    Load,         // a = x; node: the variable or literal
-    Evaluate,     // a = the tree walker's value of expr
-    Binary,       // a = x op y; expr: the BinaryExpr (neither and/or nor = / ≠)
-    Equality,     // a = (x = y) or (x ≠ y), operands as evaluated; expr: the BinaryExpr
-    Contents,     // a = contents of x, as evaluated (an unset variable fails)
-    Property,     // a = property expr (a PropertyExpr) of x
-    Call,         // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
-    SetResult,    // the frame's result = a (moved)
-    Store,        // variable x = a, the frame's result a copy of it
-    AppendText,   // appends the pieces in registers a .. a+count-1 to the text in variable
-                  // x in place and goes to target; goes on when x holds no text or a
-                  // piece would not become text (the statement's general form follows)
-    Assign,       // the target of stmt (a SetStmt) = a, the frame's result a copy of it;
-                  // count 1: the target is the end of the list in variable x
-    Return,       // returns a (count 1) or nothing (count 0)
-    Jump,         // go to target
-    JumpUnless,   // go to target unless x is true; expr: the condition
-    JumpIf,       // go to target if x is true; expr: the condition
-    Execute,      // run stmt with the tree walker; an exit goes to target (kNoTarget: ends
-                  // the body with an exit)
-    ExitBody,     // ends the body with an exit (outside any loop of this body)
-    End,          // the body ran to its end: the last instruction of every chunk
-    Interrupted,  // fails with -128 when a stop was requested; stmt: the repeat
+    Load,               // a = x; node: the variable or literal
+    Evaluate,           // a = the tree walker's value of expr
+    Binary,             // a = x op y; expr: the BinaryExpr (neither and/or nor = / ≠)
+    Equality,           // a = (x = y) or (x ≠ y), operands as evaluated; expr: the BinaryExpr
+    Contents,           // a = contents of x, as evaluated (an unset variable fails)
+    Property,           // a = property expr (a PropertyExpr) of x
+    Call,               // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
+    SetResult,          // the frame's result = a (moved)
+    Store,              // variable x = a, the frame's result a copy of it
+    AppendText,         // appends the pieces in registers a .. a+count-1 to the text in variable
+                        // x in place and goes to target; goes on when x holds no text or a
+                        // piece would not become text (the statement's general form follows)
+    Assign,             // the target of stmt (a SetStmt) = a, the frame's result a copy of it;
+                        // count 1: the target is the end of the list in variable x
+    Return,             // returns x (count 1) or nothing (count 0); node: the returned expression
+    Jump,               // go to target
+    JumpUnless,         // go to target unless x is true; expr: the condition
+    JumpIf,             // go to target if x is true; expr: the condition
+    CompareJumpUnless,  // go to target unless x binary y holds; expr: the comparison
+    Execute,            // run stmt with the tree walker; an exit goes to target (kNoTarget: ends
+                        // the body with an exit)
+    ExitBody,           // ends the body with an exit (outside any loop of this body)
+    End,                // the body ran to its end: the last instruction of every chunk
+    Interrupted,        // fails with -128 when a stop was requested; stmt: the repeat
     // Loops keep their state in registers from a: `repeat N times` the passes left;
     // `repeat with v from` the current value, the last and the step; `repeat with v in`
     // the list, the current index and the count. stmt: the RepeatStmt.

@@ -178,9 +178,10 @@ class Compiler {
                     emit({.op = Op::Return, .count = 0});
                     break;
                 }
-                const uint32_t value = allocate();
-                compileInto(*node.value, value);
-                emit({.op = Op::Return, .a = value, .count = 1});
+                emit({.op = Op::Return,
+                      .count = 1,
+                      .x = operand(*node.value),
+                      .expr = node.value.get()});
                 break;
             }
             case StmtKind::If:
@@ -241,13 +242,37 @@ class Compiler {
         if (!loops_.empty()) loops_.back().exits.push_back(at);
     }
 
+    // A jump past what follows unless the test holds; comparisons test their operands.
+    uint32_t compileJumpUnless(const Expr& test) {
+        const uint32_t mark = nextRegister_;
+        uint32_t at;
+        if (isComparison(test)) {
+            const auto& comparison = static_cast<const BinaryExpr&>(test);
+            const Operand left = operand(*comparison.left, isDirect(*comparison.right));
+            const Operand right = operand(*comparison.right);
+            at = emit({.op = Op::CompareJumpUnless,
+                       .binary = comparison.op,
+                       .x = left,
+                       .y = right,
+                       .expr = &test});
+        } else {
+            at = emit({.op = Op::JumpUnless, .x = operand(test), .expr = &test});
+        }
+        releaseFrom(mark);
+        return at;
+    }
+
+    static bool isComparison(const Expr& expr) {
+        if (expr.kind != ExprKind::Binary) return false;
+        const BinaryOp op = static_cast<const BinaryExpr&>(expr).op;
+        return op == BinaryOp::Less || op == BinaryOp::LessEqual || op == BinaryOp::Greater ||
+               op == BinaryOp::GreaterEqual;
+    }
+
     void compileIf(const IfStmt& statement) {
         std::vector<uint32_t> toEnd;
         for (const auto& [test, block] : statement.branches) {
-            const uint32_t mark = nextRegister_;
-            const uint32_t skip =
-                emit({.op = Op::JumpUnless, .x = operand(*test), .expr = test.get()});
-            releaseFrom(mark);
+            const uint32_t skip = compileJumpUnless(*test);
             compileBlock(block);
             toEnd.push_back(emit({.op = Op::Jump}));
             patch(skip, here());

@@ -48,26 +48,22 @@ std::string Interpreter::logText(const Value& value) const {
 // use: at most kStackBudget, and never closer than kStackReserve to the thread's end. Later
 // calls measure against that, so deep recursion fails with "Stack overflow." whatever the
 // size of the thread's stack or of the C++ frames (which sanitizers enlarge).
-bool Interpreter::stackHasRoom() {
+bool Interpreter::measureStack() {
     char marker;
     const auto here = reinterpret_cast<uintptr_t>(&marker);
-    if (callDepth_ == 0) {
-        stackBase_ = here;
-        stackBudget_ = kStackBudget;
-        pthread_attr_t attributes;
-        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-            void* lowest = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attributes, &lowest, &size) == 0) {
-                const uintptr_t left = here - reinterpret_cast<uintptr_t>(lowest);
-                stackBudget_ =
-                    left > kStackReserve ? std::min(kStackBudget, left - kStackReserve) : 0;
-            }
-            pthread_attr_destroy(&attributes);
+    stackBase_ = here;
+    stackBudget_ = kStackBudget;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* lowest = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attributes, &lowest, &size) == 0) {
+            const uintptr_t left = here - reinterpret_cast<uintptr_t>(lowest);
+            stackBudget_ = left > kStackReserve ? std::min(kStackBudget, left - kStackReserve) : 0;
         }
-        return true;
+        pthread_attr_destroy(&attributes);
     }
-    return here >= stackBase_ || stackBase_ - here < stackBudget_;
+    return true;
 }
 
 ScriptError Interpreter::stopped() {

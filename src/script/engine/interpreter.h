@@ -161,7 +161,13 @@ class Interpreter {
     // thread's stack free for the expressions and library calls below the last check.
     static constexpr size_t kStackBudget = size_t(4) << 20;
     static constexpr size_t kStackReserve = size_t(512) << 10;
-    bool stackHasRoom();
+    bool stackHasRoom() {
+        if (callDepth_ == 0) return measureStack();
+        char marker;
+        const auto here = reinterpret_cast<uintptr_t>(&marker);
+        return here >= stackBase_ || stackBase_ - here < stackBudget_;
+    }
+    bool measureStack();
     uintptr_t stackBase_ = 0;
     size_t stackBudget_ = 0;
 

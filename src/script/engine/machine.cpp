@@ -217,13 +217,21 @@ ScriptResult<void> Interpreter::setLoopVariable(const Instruction& instruction, 
 
 ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& frame) {
     Value* const registers = frame.slots.data();
+    // Operands are read through a table indexed by their source: registers, constants,
+    // globals and properties stay where they are while the body runs.
+    const Value* const sources[] = {registers, chunk.constants.data(),
+                                    frame.owner->unit->globals.data(),
+                                    frame.owner->properties.data()};
+    auto fetch = [&sources](const Operand& operand) -> const Value& {
+        return sources[size_t(operand.source)][operand.index];
+    };
     const Instruction* const code = chunk.code.data();
     uint32_t pc = 0;
     for (;;) {
         const Instruction& instruction = code[pc++];
         switch (instruction.op) {
             case Op::Load: {
-                const Value& value = read(instruction.x, chunk, frame);
+                const Value& value = fetch(instruction.x);
                 if (value.isNothing() && instruction.x.source != Operand::Source::Constant) {
                     return undefinedVariable(
                         static_cast<const ast::VariableExpr&>(*instruction.expr));
@@ -238,8 +246,8 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 break;
             }
             case Op::Binary: {
-                const Value& left = read(instruction.x, chunk, frame);
-                const Value& right = read(instruction.y, chunk, frame);
+                const Value& left = fetch(instruction.x);
+                const Value& right = fetch(instruction.y);
                 if (left.kind() == ValueKind::Integer && right.kind() == ValueKind::Integer) {
                     if (integerOperation(instruction.binary, left.asInteger(), right.asInteger(),
                                          registers[instruction.a])) {
@@ -257,12 +265,12 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             }
             case Op::Equality: {
                 const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
-                const Value& left = read(instruction.x, chunk, frame);
+                const Value& left = fetch(instruction.x);
                 if (left.isNothing() && !isTemporary(instruction.x, chunk) &&
                     node.left->kind == ast::ExprKind::Variable) {
                     return undefinedVariable(static_cast<const ast::VariableExpr&>(*node.left));
                 }
-                const Value& right = read(instruction.y, chunk, frame);
+                const Value& right = fetch(instruction.y);
                 if (right.isNothing() && !isTemporary(instruction.y, chunk) &&
                     node.right->kind == ast::ExprKind::Variable) {
                     return undefinedVariable(static_cast<const ast::VariableExpr&>(*node.right));
@@ -272,7 +280,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             }
             case Op::Contents: {
                 const auto& node = static_cast<const ast::PropertyExpr&>(*instruction.expr);
-                const Value& value = read(instruction.x, chunk, frame);
+                const Value& value = fetch(instruction.x);
                 if (value.isNothing() && !isTemporary(instruction.x, chunk) &&
                     node.container->kind == ast::ExprKind::Variable) {
                     return undefinedVariable(
@@ -300,9 +308,17 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                                             ? frame.owner->parent
                                         : frame.target.isNothing() ? frame.me
                                                                    : frame.target;
-                auto value =
-                    invoke(call, receiver,
-                           std::span<Value>(registers + instruction.b, instruction.count), frame);
+                const std::span<Value> arguments(registers + instruction.b, instruction.count);
+                // The handler this call reached last time, while the script is the same.
+                const ast::Handler* cached = nullptr;
+                if (receiver.kind() == ValueKind::Script &&
+                    call.target != ast::CallTarget::Continue &&
+                    call.cache.declaration == asScriptObject(receiver).declaration) {
+                    cached = call.cache.handler;
+                }
+                auto value = cached ? callHandler(receiver, asScriptObject(receiver), *cached,
+                                                  arguments, call.range)
+                                    : invoke(call, receiver, arguments, frame);
                 if (!value) return withRange(std::move(value).error(), call.range);
                 registers[instruction.a] = std::move(*value);
                 break;
@@ -329,7 +345,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 Value& value = registers[instruction.a];
                 frame.result = value;
                 if (instruction.count) {
-                    const Value& list = read(instruction.x, chunk, frame);
+                    const Value& list = fetch(instruction.x);
                     if (list.kind() == ValueKind::List && value.kind() != ValueKind::Reference) {
                         insertAtEnd(list.asList(), std::move(value));
                         break;
@@ -339,15 +355,28 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     return withRange(std::move(assigned).error(), set.target->range);
                 break;
             }
-            case Op::Return:
-                frame.returned = instruction.count ? std::move(registers[instruction.a]) : Value();
+            case Op::Return: {
+                if (!instruction.count) {
+                    frame.returned = Value();
+                    return Flow::Return;
+                }
+                const Value& value = fetch(instruction.x);
+                if (isTemporary(instruction.x, chunk)) {
+                    frame.returned = std::move(registers[instruction.x.index]);
+                } else if (value.isNothing() && instruction.expr->kind == ast::ExprKind::Variable) {
+                    return undefinedVariable(
+                        static_cast<const ast::VariableExpr&>(*instruction.expr));
+                } else {
+                    frame.returned = value;
+                }
                 return Flow::Return;
+            }
             case Op::Jump:
                 pc = instruction.target;
                 break;
             case Op::JumpUnless:
             case Op::JumpIf: {
-                const Value& value = read(instruction.x, chunk, frame);
+                const Value& value = fetch(instruction.x);
                 bool holds;
                 if (value.kind() == ValueKind::Boolean) {
                     holds = value.asBoolean();
@@ -357,6 +386,25 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     holds = *truth;
                 }
                 if (holds == (instruction.op == Op::JumpIf)) pc = instruction.target;
+                break;
+            }
+            case Op::CompareJumpUnless: {
+                const Value& left = fetch(instruction.x);
+                const Value& right = fetch(instruction.y);
+                bool holds;
+                if (left.kind() == ValueKind::Integer && right.kind() == ValueKind::Integer) {
+                    const int64_t a = left.asInteger(), b = right.asInteger();
+                    holds = instruction.binary == ast::BinaryOp::Less        ? a < b
+                            : instruction.binary == ast::BinaryOp::LessEqual ? a <= b
+                            : instruction.binary == ast::BinaryOp::Greater   ? a > b
+                                                                             : a >= b;
+                } else {
+                    // Comparisons give booleans, so no coercion follows.
+                    auto value = binaryOperation(instruction, chunk, frame);
+                    if (!value) return withRange(std::move(value).error(), instruction.expr->range);
+                    holds = value->asBoolean();
+                }
+                if (!holds) pc = instruction.target;
                 break;
             }
             case Op::Execute: {

@@ -25,7 +25,7 @@ std::span<Value> ValueStack::push(size_t count) {
 void ValueStack::pop(std::span<Value> values) {
     if (values.empty()) return;
     for (Value& value : values)
-        value = Value();
+        value.clear();
     Block& block = blocks_[current_];
     block.used -= values.size();
     if (block.used == 0 && current_ > 0) --current_;

@@ -77,11 +77,22 @@ class Value {
         return *this;
     }
     Value& operator=(Value&& other) noexcept {
-        Value moved(std::move(other));
-        swap(moved);
+        if (&other == this) return *this;
+        // The old object is let go of last: freeing it may free where `other` lives.
+        HeapObject* old = heapObject();
+        kind_ = other.kind_;
+        payload_ = other.payload_;
+        other.kind_ = ValueKind::Nothing;
+        if (old) old->release();
         return *this;
     }
     ~Value() { releaseObject(); }
+    // Makes this Nothing, letting go of its object.
+    void clear() {
+        HeapObject* object = heapObject();
+        kind_ = ValueKind::Nothing;
+        if (object) object->release();
+    }
     void swap(Value& other) noexcept {
         std::swap(kind_, other.kind_);
         std::swap(payload_, other.payload_);
