@@ -55,7 +55,7 @@ bool itemMatches(const Value& item, ElementClass elementClass) {
 }
 
 Value textSlice(const Value& text, text::Span span) {
-    return Value::text(std::string(text::sliceOf(text.asText(), span)));
+    return Value::object(new TextObject(text::sliceOf(text.asText(), span)));
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ class Value {
 
 class TextObject final : public HeapObject {
   public:
-    explicit TextObject(std::string utf8) : HeapObject(ValueKind::Text), utf8_(std::move(utf8)) {}
+    explicit TextObject(std::string&& utf8) : HeapObject(ValueKind::Text), utf8_(std::move(utf8)) {}
+    explicit TextObject(std::string_view utf8) : HeapObject(ValueKind::Text), utf8_(utf8) {}
     const std::string& utf8() const { return utf8_; }
     // Appending is allowed only while the object is not shared (reference count 1): texts
     // are immutable to scripts, and `set s to s & x` reuses the unshared buffer.

@@ -28,6 +28,11 @@ inline bool isAscii(std::string_view text) {
     return true;
 }
 
+inline bool hasAsciiLetter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 inline char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
@@ -52,10 +57,7 @@ inline bool asciiEqual(std::string_view a, std::string_view b, bool caseSensitiv
 inline size_t asciiFind(std::string_view hay, std::string_view needle, size_t from,
                         bool caseSensitive) {
     // Without letters case changes nothing: the library's search is much faster.
-    const bool hasLetters = std::any_of(needle.begin(), needle.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
-    if (caseSensitive || !hasLetters) return hay.find(needle, from);
+    if (caseSensitive || !hasAsciiLetter(needle)) return hay.find(needle, from);
     if (needle.empty() || hay.size() < needle.size()) return std::string_view::npos;
     const char first = asciiLower(needle[0]);
     for (size_t at = from; at + needle.size() <= hay.size(); ++at) {
