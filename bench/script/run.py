@@ -204,40 +204,54 @@ def describe_failure(completed: subprocess.CompletedProcess) -> str:
     return f"exit status {completed.returncode}" + (f": {detail}" if detail else "")
 
 
-def measure(language: Language, program: Path, repeat: int, timeout: float) -> Measurement:
-    """Runs one program `repeat` times; keeps the best time and checks every run prints
-    the same checksum. Stops at the first failure."""
-    result = Measurement()
+def run_once(language: Language, program: Path, timeout: float, result: Measurement) -> None:
+    """Runs one program once into `result`: keeps the best time and checks that every run
+    prints the same checksum. Does nothing once the program has failed."""
+    if result.error:
+        return
+    started = time.perf_counter()
+    try:
+        completed = subprocess.run(language.command + [str(program)],
+                                   capture_output=True, text=True, timeout=timeout,
+                                   check=False)
+    except subprocess.TimeoutExpired:
+        result.error = f"did not finish within {timeout:g} s"
+        return
+    except OSError as error:
+        result.error = f"could not start {language.command[0]}: {error}"
+        return
+    elapsed = time.perf_counter() - started
+    if completed.returncode != 0:
+        result.error = describe_failure(completed)
+        return
+    if not completed.stdout.strip():
+        result.error = "printed no result"
+        return
+    try:
+        checksum = language.parse_output(completed.stdout)
+    except ChecksumError as error:
+        result.error = str(error)
+        return
+    if result.checksum is not None and not checksum.agrees_with(result.checksum):
+        result.error = f"printed {result.checksum} once and {checksum} later"
+        return
+    result.checksum = checksum
+    if result.best_seconds is None or elapsed < result.best_seconds:
+        result.best_seconds = elapsed
+
+
+def measure_workload(name: str, languages: list[Language], repeat: int,
+                     timeout: float) -> WorkloadResult:
+    """Runs a workload's programs in turn, one run of each language per round, so that a
+    machine that slows down for a while slows every language alike."""
+    result = WorkloadResult(name)
+    for language in languages:
+        result.by_language[language.name] = Measurement()
     for _ in range(repeat):
-        started = time.perf_counter()
-        try:
-            completed = subprocess.run(language.command + [str(program)],
-                                       capture_output=True, text=True, timeout=timeout,
-                                       check=False)
-        except subprocess.TimeoutExpired:
-            result.error = f"did not finish within {timeout:g} s"
-            return result
-        except OSError as error:
-            result.error = f"could not start {language.command[0]}: {error}"
-            return result
-        elapsed = time.perf_counter() - started
-        if completed.returncode != 0:
-            result.error = describe_failure(completed)
-            return result
-        if not completed.stdout.strip():
-            result.error = "printed no result"
-            return result
-        try:
-            checksum = language.parse_output(completed.stdout)
-        except ChecksumError as error:
-            result.error = str(error)
-            return result
-        if result.checksum is not None and not checksum.agrees_with(result.checksum):
-            result.error = f"printed {result.checksum} once and {checksum} later"
-            return result
-        result.checksum = checksum
-        if result.best_seconds is None or elapsed < result.best_seconds:
-            result.best_seconds = elapsed
+        for language in languages:
+            program = BENCH_DIR / f"{name}.{language.extension}"
+            run_once(language, program, timeout, result.by_language[language.name])
+    result.mismatch = find_mismatch(result.by_language)
     return result
 
 
@@ -382,12 +396,7 @@ def main(argv: list[str]) -> int:
     results = []
     startup = None
     for name in programs:
-        result = WorkloadResult(name)
-        for language in languages:
-            program = BENCH_DIR / f"{name}.{language.extension}"
-            result.by_language[language.name] = measure(
-                language, program, arguments.repeat, arguments.timeout)
-        result.mismatch = find_mismatch(result.by_language)
+        result = measure_workload(name, languages, arguments.repeat, arguments.timeout)
         results.append(result)
         print(table_row(result, startup if name != STARTUP else None), flush=True)
         if name == STARTUP:

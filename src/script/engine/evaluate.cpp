@@ -55,6 +55,13 @@ ScriptResult<Value> booleanValue(ScriptResult<bool> result) {
 ScriptResult<Value> Interpreter::dereference(const Value& value) {
     if (value.kind() != ValueKind::Reference) return value;
     const ReferenceObject& reference = asReferenceObject(value);
+    // An item of a list, as `repeat with x in L` makes them, is read directly.
+    if (reference.container.kind() == ValueKind::List &&
+        reference.elementClass == ElementClass::Item) {
+        const std::vector<Value>& items = reference.container.asList().items;
+        if (reference.index > 0 && size_t(reference.index) <= items.size())
+            return items[size_t(reference.index - 1)];
+    }
     auto container = dereference(reference.container);
     if (!container) return container;
     return elementAt(*container, reference.elementClass, reference.index, context_);

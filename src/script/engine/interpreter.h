@@ -81,8 +81,9 @@ class Interpreter {
     ScriptResult<bool> condition(const ast::Expr& expr, Frame& frame);
     // A stop requested from another thread fails the run with -128; checked at every call
     // and loop pass, so the test is inline and the error is made only when it fails.
-    ScriptResult<void> checkInterrupt() const {
-        if (!interrupt_->load(std::memory_order_relaxed)) return {};
+    [[gnu::always_inline]] ScriptResult<void> checkInterrupt() const {
+        if (!interrupt_->load(std::memory_order_relaxed)) [[likely]]
+            return {};
         return stopped();
     }
     static ScriptError stopped();
