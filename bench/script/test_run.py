@@ -233,7 +233,8 @@ class RunnerTest(unittest.TestCase):
             ("crash", [], "exit status 1: script error: Expected end of line"),
             ("list", [], "not an integer, real or text in source form: '{1, 2}'"),
             ("silent", [], "printed no result"),
-            ("hang", ["--timeout", "1"], "did not finish within 1 s"),
+            # Long enough for Lua's and Python's fib on a busy machine.
+            ("hang", ["--timeout", "5"], "did not finish within 5 s"),
         ]
         for mode, extra, message in rows:
             with self.subTest(mode=mode):

@@ -32,11 +32,11 @@ enum class Op : uint8_t {
     Property,           // a = property expr (a PropertyExpr) of x
     Call,               // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
     SetResult,          // the frame's result = a (moved)
-    Store,              // variable x = a, the frame's result a copy of it
+    Store,              // variable x = y (expr: the value's node), the frame's result a copy
     AppendText,         // appends the pieces in registers a .. a+count-1 to the text in variable
                         // x in place and goes to target; goes on when x holds no text or a
                         // piece would not become text (the statement's general form follows)
-    Assign,             // the target of stmt (a SetStmt) = a, the frame's result a copy of it;
+    Assign,             // the target of stmt (a SetStmt) = y, the frame's result a copy of it;
                         // count 1: the target is the end of the list in variable x
     Return,             // returns x (count 1) or nothing (count 0); node: the returned expression
     Jump,               // go to target
@@ -56,7 +56,7 @@ enum class Op : uint8_t {
     ForStart,    // x, y, z: from, to, by (z unused without `by`, count 0); to target on step 0
     ForNext,     // to target past the last value, else sets the variable: the slot y when
                  // count is 1, else by name
-    ForStep,     // advances the current value
+    ForStep,     // advances the current value and goes to target, the loop's test
     InStart,     // x: the list
     InNext,      // to target after the last item, else sets the variable to a reference
                  // (as ForNext does)

@@ -220,14 +220,14 @@ class Compiler {
                              .stmt = &set});
             releaseFrom(first);
         }
-        const uint32_t value = allocate();
-        compileInto(*set.value, value);
+        const Operand value = operand(*set.value);
         if (set.target->kind == ExprKind::Variable && isDirect(*set.target)) {
             emit({.op = Op::Store,
-                  .a = value,
-                  .x = variableOperand(static_cast<const VariableExpr&>(*set.target))});
+                  .x = variableOperand(static_cast<const VariableExpr&>(*set.target)),
+                  .y = value,
+                  .expr = set.value.get()});
         } else {
-            Instruction assign{.op = Op::Assign, .a = value, .stmt = &set};
+            Instruction assign{.op = Op::Assign, .y = value, .stmt = &set};
             if (const VariableExpr* list = endOfListVariable(*set.target)) {
                 assign.x = variableOperand(*list);
                 assign.count = 1;
@@ -357,9 +357,11 @@ class Compiler {
         }
         compileBlock(repeat.body);
         if (repeat.repeatKind == RepeatKind::FromTo) {
-            emit({.op = Op::ForStep, .a = state, .stmt = &repeat});
+            // The step goes straight back to the test.
+            emit({.op = Op::ForStep, .a = state, .target = head, .stmt = &repeat});
+        } else {
+            emit({.op = Op::Jump, .target = head});
         }
-        emit({.op = Op::Jump, .target = head});
         const uint32_t end = here();
         for (const uint32_t at : toEnd)
             patch(at, end);

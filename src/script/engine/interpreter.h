@@ -92,6 +92,10 @@ class Interpreter {
     ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame);
     // An operand as an operator sees it: an unset variable fails, a reference gives its
     // element, a temporary is moved out of its register.
+    // An operand as evaluated, to keep: a temporary is moved out of its register, an unset
+    // variable fails.
+    ScriptResult<Value> takeOperand(const bytecode::Operand& operand, const ast::Expr& node,
+                                    const bytecode::Chunk& chunk, Frame& frame);
     ScriptResult<Value> operatorOperand(const bytecode::Operand& operand, const ast::Expr& node,
                                         const bytecode::Chunk& chunk, Frame& frame);
     ScriptResult<Value> binaryOperation(const bytecode::Instruction& instruction,

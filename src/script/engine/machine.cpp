@@ -130,20 +130,23 @@ inline bool countingGoesOn(const Value& current, const Value& last, const Value&
 
 }  // namespace
 
-ScriptResult<Value> Interpreter::operatorOperand(const Operand& operand, const ast::Expr& node,
-                                                 const Chunk& chunk, Frame& frame) {
+ScriptResult<Value> Interpreter::takeOperand(const Operand& operand, const ast::Expr& node,
+                                             const Chunk& chunk, Frame& frame) {
+    if (isTemporary(operand, chunk)) return std::move(frame.slots[operand.index]);
     const Value& value = read(operand, chunk, frame);
-    const bool temporary = isTemporary(operand, chunk);
-    if (value.isNothing() && !temporary && node.kind == ast::ExprKind::Variable) {
+    if (value.isNothing() && node.kind == ast::ExprKind::Variable) {
         return undefinedVariable(static_cast<const ast::VariableExpr&>(node));
     }
-    if (value.kind() == ValueKind::Reference) {
-        auto element = dereference(value);
-        if (!element) return withRange(std::move(element).error(), node.range);
-        return element;
-    }
-    if (temporary) return std::move(frame.slots[operand.index]);
     return value;
+}
+
+ScriptResult<Value> Interpreter::operatorOperand(const Operand& operand, const ast::Expr& node,
+                                                 const Chunk& chunk, Frame& frame) {
+    auto value = takeOperand(operand, node, chunk, frame);
+    if (!value || value->kind() != ValueKind::Reference) return value;
+    auto element = dereference(*value);
+    if (!element) return withRange(std::move(element).error(), node.range);
+    return element;
 }
 
 ScriptResult<Value> Interpreter::binaryOperation(const Instruction& instruction, const Chunk& chunk,
@@ -224,6 +227,17 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                                     frame.owner->properties.data()};
     auto fetch = [&sources](const Operand& operand) -> const Value& {
         return sources[size_t(operand.source)][operand.index];
+    };
+    // Puts an operand's value into `into`, moving a temporary; false for an unset variable.
+    auto keep = [&](const Operand& operand, const ast::Expr& node, Value& into) {
+        if (isTemporary(operand, chunk)) {
+            into = std::move(registers[operand.index]);
+            return true;
+        }
+        const Value& value = fetch(operand);
+        if (value.isNothing() && node.kind == ast::ExprKind::Variable) return false;
+        into = value;
+        return true;
     };
     const Instruction* const code = chunk.code.data();
     uint32_t pc = 0;
@@ -328,8 +342,11 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 break;
             case Op::Store: {
                 Value& variable = variableOf(instruction.x, frame);
-                frame.result = registers[instruction.a];
-                variable = std::move(registers[instruction.a]);
+                if (!keep(instruction.y, *instruction.expr, variable)) {
+                    return undefinedVariable(
+                        static_cast<const ast::VariableExpr&>(*instruction.expr));
+                }
+                frame.result = variable;
                 break;
             }
             case Op::AppendText: {
@@ -342,7 +359,9 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             }
             case Op::Assign: {
                 const auto& set = static_cast<const ast::SetStmt&>(*instruction.stmt);
-                Value& value = registers[instruction.a];
+                Value value;
+                if (!keep(instruction.y, *set.value, value))
+                    return undefinedVariable(static_cast<const ast::VariableExpr&>(*set.value));
                 frame.result = value;
                 if (instruction.count) {
                     const Value& list = fetch(instruction.x);
@@ -355,22 +374,14 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     return withRange(std::move(assigned).error(), set.target->range);
                 break;
             }
-            case Op::Return: {
+            case Op::Return:
                 if (!instruction.count) {
                     frame.returned = Value();
-                    return Flow::Return;
-                }
-                const Value& value = fetch(instruction.x);
-                if (isTemporary(instruction.x, chunk)) {
-                    frame.returned = std::move(registers[instruction.x.index]);
-                } else if (value.isNothing() && instruction.expr->kind == ast::ExprKind::Variable) {
+                } else if (!keep(instruction.x, *instruction.expr, frame.returned)) {
                     return undefinedVariable(
                         static_cast<const ast::VariableExpr&>(*instruction.expr));
-                } else {
-                    frame.returned = value;
                 }
                 return Flow::Return;
-            }
             case Op::Jump:
                 pc = instruction.target;
                 break;
@@ -470,6 +481,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 current = current.kind() == ValueKind::Integer && step.kind() == ValueKind::Integer
                               ? Value::integer(current.asInteger() + step.asInteger())
                               : Value::real(current.asNumber() + step.asNumber());
+                pc = instruction.target;
                 break;
             }
             case Op::InStart: {
