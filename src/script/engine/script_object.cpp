@@ -20,6 +20,28 @@ int ScriptObject::propertySlot(std::string_view folded) const {
     return -1;
 }
 
+namespace {
+
+// Only these can point back at what holds them; texts, numbers and dates stay where they
+// are and go with their container.
+bool canHoldValues(const Value& value) {
+    switch (value.kind()) {
+        case ValueKind::Script:
+        case ValueKind::List:
+        case ValueKind::Record:
+        case ValueKind::Reference:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void moveOut(Value& value, std::vector<Value>& pending) {
+    if (canHoldValues(value)) pending.push_back(std::move(value));
+}
+
+}  // namespace
+
 void takeApart(std::vector<Value> pending) {
     std::unordered_set<const HeapObject*> seen;
     while (!pending.empty()) {
@@ -31,20 +53,20 @@ void takeApart(std::vector<Value> pending) {
             case ValueKind::Script: {
                 ScriptObject& script = asScriptObject(value);
                 for (Value& property : script.properties)
-                    pending.push_back(std::move(property));
-                pending.push_back(std::move(script.parent));
+                    moveOut(property, pending);
+                moveOut(script.parent, pending);
                 break;
             }
             case ValueKind::List:
                 for (Value& item : value.asList().items)
-                    pending.push_back(std::move(item));
+                    moveOut(item, pending);
                 break;
             case ValueKind::Record:
                 for (RecordField& field : value.asRecord().fields)
-                    pending.push_back(std::move(field.value));
+                    moveOut(field.value, pending);
                 break;
             case ValueKind::Reference:
-                pending.push_back(std::move(asReferenceObject(value).container));
+                moveOut(asReferenceObject(value).container, pending);
                 break;
             default:
                 break;

@@ -57,8 +57,8 @@ class ReferenceObject final : public HeapObject {
 
 // Script objects point at one another (a parent, a property holding `me`, a global holding
 // a script object), and reference counts never free such cycles. This lets go of every
-// property, parent, item and field reachable from the roots, once each, so that the cycles
-// among them are freed.
+// property, parent, item and field reachable from the roots that can hold values itself (a
+// script, list, record or reference), once each, so that the cycles among them are freed.
 void takeApart(std::vector<Value> roots);
 
 inline ScriptObject& asScriptObject(const Value& value) {
