@@ -7,13 +7,13 @@
 #include <string>
 
 #include "script/engine/script.h"
+#include "script_source_filter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace quorvik::script;
     // Property initialisers run at compile time; keep them away from the shell.
     const std::string source(reinterpret_cast<const char*>(data), size);
-    if (source.find("shell") != std::string::npos || source.find("delay") != std::string::npos)
-        return 0;
+    if (quorvik::fuzz::mayReachTheSystem(source)) return 0;
     DetachedHost host;
     auto compiled = Script::compile(source, host);
     if (!compiled && compiled.error().range) {

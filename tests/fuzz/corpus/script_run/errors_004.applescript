@@ -1,0 +1,4 @@
+error "boom" number 501
+"not reached"
+-- expect error 501: boom
+

@@ -1,0 +1,3 @@
+length of "He said \"Use the '\\' character.\""
+-- expect: 32
+

@@ -1,0 +1,3 @@
+item 5 of {1, 2}
+-- expect error -1728: Can’t get item 5 of {1, 2}.
+

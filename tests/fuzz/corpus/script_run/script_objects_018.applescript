@@ -1,0 +1,4 @@
+{me, it}
+-- expect: {«script», «script»}
+-- source: LG The it and me Keywords
+
