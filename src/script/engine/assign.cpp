@@ -80,6 +80,12 @@ ScriptResult<void> Interpreter::assignVariable(const VariableExpr& variable, Val
         case Binding::Kind::Property:
             frame.owner->properties[variable.binding.index] = std::move(value);
             return {};
+        case Binding::Kind::TopProperty:
+            if (ScriptObject* top = frame.owner->unit->topLevel) {
+                top->properties[variable.binding.index] = std::move(value);
+                return {};
+            }
+            return undefinedVariable(variable);
         case Binding::Kind::Dynamic:
         case Binding::Kind::Unresolved:
             break;

@@ -67,7 +67,6 @@ ScriptResult<Value> Interpreter::dereference(const Value& value) {
     return elementAt(*container, reference.elementClass, reference.index, context_);
 }
 
-// Reads a local variable without the general path, when it is set; nullptr otherwise.
 // A variable's value straight from its slot (local, global or property) when it is set;
 // nullptr for anything else, which takes the general path.
 [[gnu::always_inline]] static inline const Value* setSlot(const Expr& expr,
@@ -227,6 +226,10 @@ ScriptResult<Value> Interpreter::readVariable(const VariableExpr& variable, Fram
             break;
         case Binding::Kind::Property:
             slot = &frame.owner->properties[variable.binding.index];
+            break;
+        case Binding::Kind::TopProperty:
+            if (ScriptObject* top = frame.owner->unit->topLevel)
+                slot = &top->properties[variable.binding.index];
             break;
         case Binding::Kind::Dynamic:
         case Binding::Kind::Unresolved: {

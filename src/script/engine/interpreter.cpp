@@ -97,6 +97,7 @@ ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& 
     unit->globals.resize(unit->top->globalNames.size());
     auto top = newScriptObject(unit, *unit->top, Value(), nullptr);
     if (!top) return top;
+    unit->topLevel = &asScriptObject(*top);
     // Script objects defined at the top of the script exist from the start, so handlers can
     // use them before the run handler has run; the run handler makes them anew.
     ScriptObject& script = asScriptObject(*top);

@@ -72,6 +72,11 @@ class Resolver {
 
     void resolveHandler(ScriptDecl& script, Handler& handler, bool topLevelRun) {
         Scope scope{&script, &handler, topLevelRun, {}, {}};
+        // `global x` at the top of a script object holds in all of its handlers.
+        if (&script != &top_) {
+            for (const Name& global : script.globals)
+                scope.globals.insert(global.folded);
+        }
         handler.localNames.clear();
         auto addLocal = [&](const Name& name) {
             if (scope.locals.count(name.folded)) return;
@@ -193,6 +198,13 @@ class Resolver {
             return;
         }
         if (scope.globals.count(folded)) {
+            // A global with the name of a top-level property is that property.
+            if (const int property = indexOf(top_.propertyNames, folded); property >= 0) {
+                variable.binding = {
+                    scope.script == &top_ ? Binding::Kind::Property : Binding::Kind::TopProperty,
+                    uint32_t(property)};
+                return;
+            }
             variable.binding = {Binding::Kind::Global, addName(top_.globalNames, variable.name)};
             return;
         }

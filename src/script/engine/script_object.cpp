@@ -4,6 +4,10 @@
 
 namespace quorvik::script {
 
+ScriptObject::~ScriptObject() {
+    if (unit && unit->topLevel == this) unit->topLevel = nullptr;
+}
+
 const ast::Handler* ScriptObject::findHandler(std::string_view folded) const {
     if (folded == "run" && declaration->hasRunHandler) return &declaration->run;
     for (const ast::Handler& handler : declaration->handlers) {

@@ -18,6 +18,8 @@ struct ScriptUnit {
     std::string source;
     std::shared_ptr<ast::ScriptDecl> top;
     std::vector<Value> globals;  // slots of top->globalNames
+    // The top-level script object, while it lives (it clears this when it goes).
+    class ScriptObject* topLevel = nullptr;
 };
 
 // A script object: the top-level script, or one made by `script Name … end script`.
@@ -28,6 +30,7 @@ class ScriptObject final : public HeapObject {
           unit(std::move(owningUnit)),
           declaration(scriptDeclaration),
           properties(scriptDeclaration->propertyNames.size()) {}
+    ~ScriptObject() override;
 
     std::shared_ptr<ScriptUnit> unit;
     const ast::ScriptDecl* declaration;

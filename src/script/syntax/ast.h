@@ -31,10 +31,13 @@ struct Name {
 struct Binding {
     enum class Kind : uint8_t {
         Unresolved,
-        Local,     // a slot of the running handler's frame
-        Global,    // a slot of the script's globals
-        Property,  // a slot of the script object's properties
-        Dynamic,   // looked up by name at run time (through the parent chain)
+        Local,        // a slot of the running handler's frame
+        Global,       // a slot of the script's globals
+        Property,     // a slot of the script object's properties
+        Dynamic,      // looked up by name at run time (through the parent chain)
+        TopProperty,  // a property of the top-level script that a nested script or a
+                      // handler of one declares `global`: globals and the top-level
+                      // script's properties share one name space
     };
     Kind kind = Kind::Unresolved;
     uint32_t index = 0;

@@ -81,7 +81,8 @@ bool Parser::parseScriptBody(ScriptDecl& script, bool topLevel) {
             if (!parseHandler(script)) return false;
             continue;
         }
-        if (state_.atWord("global") && topLevel) {
+        // `global x` in a script's body holds for all its handlers, its run handler too.
+        if (state_.atWord("global")) {
             state_.advance();
             if (!parseDeclaration(script.globals)) return false;
             continue;
