@@ -241,6 +241,14 @@ currentIncrement
 -- expect: 0
 -- source: LG repeat with loopVariable (in list), Discussion
 
+-- test: a loop reference kept in a variable stays the item it named
+repeat with x in {"a", "b", "c"}
+    if contents of x is "a" then set firstOne to x
+end repeat
+contents of firstOne
+-- expect: "a"
+-- source: LG repeat with loopVariable (in list), Discussion
+
 -- test: comparing contents of the loop variable
 set found to 0
 repeat with currentWord in {"Where", "is", "the", "hammer?"}
@@ -289,6 +297,30 @@ end try
 n
 -- expect: 3
 -- source: LG repeat (forever)
+
+-- test: exit repeat inside a try block leaves the loop
+set n to 0
+repeat with i from 1 to 10
+    try
+        if i = 4 then exit repeat
+        set n to n + i
+    end try
+end repeat
+n
+-- expect: 6
+-- source: LG exit, try
+
+-- test: return inside a try block inside a loop leaves the handler
+on firstSquareOver(limit)
+    repeat with i from 1 to 100
+        try
+            if i * i > limit then return i
+        end try
+    end repeat
+end firstSquareOver
+firstSquareOver(50)
+-- expect: 8
+-- source: LG return, try
 
 -- test: end repeat and end if spelled out
 set n to 0
