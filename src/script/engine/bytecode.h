@@ -16,6 +16,7 @@ namespace quorvik::script::bytecode {
 // Where an instruction reads a value: a register of the frame, a constant of the chunk, a
 // global of the script, or a property of the script object that holds the handler.
 struct Operand {
+    // The machine reads operands through a table in this order.
     enum class Source : uint8_t { Register, Constant, Global, Property };
     Source source = Source::Register;
     uint32_t index = 0;
@@ -24,7 +25,7 @@ struct Operand {
 // Operands read straight from a variable fail when it is unset (with the variable's name,
 // from the node) and are dereferenced where an operator needs a value.
 enum class Op : uint8_t {
-    Load,               // a = x; node: the variable or literal
+    Load,               // a = x; expr: the variable or literal
     Evaluate,           // a = the tree walker's value of expr
     Binary,             // a = x op y; expr: the BinaryExpr (neither and/or nor = / ≠)
     Equality,           // a = (x = y) or (x ≠ y), operands as evaluated; expr: the BinaryExpr
@@ -66,7 +67,7 @@ inline constexpr uint32_t kNoTarget = std::numeric_limits<uint32_t>::max();
 
 struct Instruction {
     Op op;
-    ast::BinaryOp binary = ast::BinaryOp::Add;  // Binary, Equality
+    ast::BinaryOp binary = ast::BinaryOp::Add;  // Binary, Equality, CompareJumpUnless
     uint32_t a = 0;
     uint32_t b = 0;
     uint32_t count = 0;

@@ -4,6 +4,7 @@
 
 #include "core/descriptor/descriptor_types.h"
 #include "script/engine/descriptor_bridge.h"
+#include "script/engine/fast_arithmetic.h"
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
 #include "script/runtime/arithmetic.h"
@@ -382,35 +383,12 @@ ScriptResult<Value> Interpreter::applyBinary(BinaryOp op, Value leftValue,
                                              const Value& rightValue) {
     const Value* left = &leftValue;
     const Value* right = &rightValue;
-    // Integers are the common case in loops and counters: no detour through the general
-    // operations. Results beyond the integer range become reals, as Value::integer does.
+    Value quick;
     if (left->kind() == ValueKind::Integer && right->kind() == ValueKind::Integer) {
-        const int64_t a = left->asInteger(), b = right->asInteger();
-        switch (op) {
-            case BinaryOp::Add:
-                return Value::integer(a + b);
-            case BinaryOp::Subtract:
-                return Value::integer(a - b);
-            case BinaryOp::Multiply:
-                return Value::integer(a * b);
-            case BinaryOp::Less:
-                return Value::boolean(a < b);
-            case BinaryOp::LessEqual:
-                return Value::boolean(a <= b);
-            case BinaryOp::Greater:
-                return Value::boolean(a > b);
-            case BinaryOp::GreaterEqual:
-                return Value::boolean(a >= b);
-            default:
-                break;
-        }
-    }
-    if (left->isNumber() && right->isNumber() &&
-        (op == BinaryOp::Add || op == BinaryOp::Subtract || op == BinaryOp::Multiply)) {
-        const double a = left->asNumber(), b = right->asNumber();
-        const double sum = op == BinaryOp::Add ? a + b : op == BinaryOp::Subtract ? a - b : a * b;
-        // An overflow goes the general way, which reports it.
-        if (std::isfinite(sum)) return Value::real(sum);
+        if (integerOperation(op, left->asInteger(), right->asInteger(), quick)) return quick;
+    } else if (left->isNumber() && right->isNumber() &&
+               numberOperation(op, left->asNumber(), right->asNumber(), quick)) {
+        return quick;
     }
     switch (op) {
         case BinaryOp::Add:

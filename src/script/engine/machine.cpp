@@ -2,10 +2,9 @@
 // comparisons, variable reads and writes, handler calls, conditions and loops run here;
 // the rest goes through the tree walker's operations, so both give the same results and
 // the same errors.
-#include <cmath>
-
 #include "core/descriptor/descriptor_types.h"
 #include "script/engine/bytecode.h"
+#include "script/engine/fast_arithmetic.h"
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
 #include "script/runtime/coercion.h"
@@ -50,70 +49,6 @@ inline Value& variableOf(const Operand& operand, Interpreter::Frame& frame) {
 
 inline bool isTemporary(const Operand& operand, const Chunk& chunk) {
     return operand.source == Operand::Source::Register && operand.index >= chunk.firstTemporary;
-}
-
-// Integer operands take no detour through the general operations; results beyond the
-// integer range become reals, as Value::integer does. False when the operator is another.
-inline bool integerOperation(ast::BinaryOp op, int64_t a, int64_t b, Value& result) {
-    switch (op) {
-        case ast::BinaryOp::Add:
-            result = Value::integer(a + b);
-            return true;
-        case ast::BinaryOp::Subtract:
-            result = Value::integer(a - b);
-            return true;
-        case ast::BinaryOp::Multiply:
-            result = Value::integer(a * b);
-            return true;
-        case ast::BinaryOp::Less:
-            result = Value::boolean(a < b);
-            return true;
-        case ast::BinaryOp::LessEqual:
-            result = Value::boolean(a <= b);
-            return true;
-        case ast::BinaryOp::Greater:
-            result = Value::boolean(a > b);
-            return true;
-        case ast::BinaryOp::GreaterEqual:
-            result = Value::boolean(a >= b);
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The same for numbers of which one at least is a real; false also when the result
-// overflows, which the general operation reports.
-inline bool numberOperation(ast::BinaryOp op, double a, double b, Value& result) {
-    double number;
-    switch (op) {
-        case ast::BinaryOp::Add:
-            number = a + b;
-            break;
-        case ast::BinaryOp::Subtract:
-            number = a - b;
-            break;
-        case ast::BinaryOp::Multiply:
-            number = a * b;
-            break;
-        case ast::BinaryOp::Less:
-            result = Value::boolean(a < b);
-            return true;
-        case ast::BinaryOp::LessEqual:
-            result = Value::boolean(a <= b);
-            return true;
-        case ast::BinaryOp::Greater:
-            result = Value::boolean(a > b);
-            return true;
-        case ast::BinaryOp::GreaterEqual:
-            result = Value::boolean(a >= b);
-            return true;
-        default:
-            return false;
-    }
-    if (!std::isfinite(number)) return false;
-    result = Value::real(number);
-    return true;
 }
 
 // Whether a counting loop has a pass left: its current value against its last, in the
