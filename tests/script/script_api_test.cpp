@@ -117,16 +117,53 @@ TEST(ScriptApi, LogLinesGoToTheHost) {
 }
 
 TEST(ScriptApi, ARunCanBeStoppedFromAnotherThread) {
-    TestHost host;
-    auto script = compile("repeat\nend repeat", host);
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        script->requestStop();
-    });
-    auto result = script->run();
-    stopper.join();
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().number, -128);
+    // Every form of loop checks, and so do loops that run statement by statement.
+    const char* const loops[] = {
+        "repeat\nend repeat",
+        "repeat while true\nend repeat",
+        "repeat until false\nend repeat",
+        "repeat 500000000 times\nend repeat",
+        "repeat with i from 1 to 500000000\nend repeat",
+        "set L to {1, 2, 3}\nrepeat\nrepeat with x in L\nend repeat\nend repeat",
+        "repeat\ntry\nset x to 1\nend try\nend repeat",
+        "tell me\nrepeat\nend repeat\nend tell",
+    };
+    for (const char* source : loops) {
+        SCOPED_TRACE(source);
+        TestHost host;
+        auto script = compile(source, host);
+        ASSERT_TRUE(script);
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            script->requestStop();
+        });
+        auto result = script->run();
+        stopper.join();
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().number, -128);
+    }
+}
+
+TEST(ScriptApi, OperandsAreEvaluatedLeftToRight) {
+    // The right operand's handler sets the left operand's variable after it was read,
+    // whether the statement runs compiled or statement by statement (inside try).
+    const std::string handler =
+        "global counter\nset counter to 1\n"
+        "on bump()\nset counter to counter + 10\nreturn 0\nend bump\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"counter + bump()", "1"},
+        {"try\nset r to counter + bump()\nend try\nr", "1"},
+        {"{counter, bump(), counter}", "{1, 0, 11}"},
+    };
+    for (const auto& [body, expected] : cases) {
+        SCOPED_TRACE(body);
+        TestHost host;
+        auto script = compile(handler + body, host);
+        ASSERT_TRUE(script);
+        auto result = script->run();
+        ASSERT_TRUE(result) << result.error().message;
+        EXPECT_EQ(script->sourceText(*result), expected);
+    }
 }
 
 TEST(ScriptApi, ScriptsRunSideBySideWithTheirOwnState) {

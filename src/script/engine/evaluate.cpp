@@ -358,6 +358,12 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
     }
     const Value* right = peekOperand(*expr.right, frame);
     if (!right) {
+        // What the right operand runs (a handler call) may set the left's variable: keep
+        // the value it had.
+        if (left != &leftHolder) {
+            leftHolder = *left;
+            left = &leftHolder;
+        }
         auto value = evaluateDereferenced(*expr.right, frame);
         if (!value) return value;
         rightHolder = std::move(*value);
