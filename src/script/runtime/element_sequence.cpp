@@ -169,6 +169,15 @@ Value ElementSequence::range(size_t first, size_t last) const {
 
 Value ElementSequence::all() const {
     if (kind_ == Kind::ListItems) return Value::list(container_.asList().items);
+    if (kind_ == Kind::TextSpans) {
+        // Every word or text item of a text: one new text per span, made in one loop.
+        const std::string& text = container_.asText();
+        std::vector<Value> elements;
+        elements.reserve(spans_.size());
+        for (const text::Span& span : spans_)
+            elements.push_back(Value::object(new TextObject(text::sliceOf(text, span))));
+        return Value::list(std::move(elements));
+    }
     std::vector<Value> elements;
     elements.reserve(size());
     for (size_t position = 0; position < size(); ++position)

@@ -7,41 +7,57 @@ namespace quorvik::script {
 
 namespace {
 
-// Takes apart the lists and records that only these values hold, one level at a time, so
-// that freeing a list nested a million deep does not recurse a million times.
-void releaseWithoutRecursion(std::vector<Value> values) {
-    while (!values.empty()) {
-        Value value = std::move(values.back());
-        values.pop_back();
-        HeapObject* object = value.heapObject();
-        if (!object || object->referenceCount() != 1) continue;
-        if (object->kind() == ValueKind::List) {
-            auto& items = static_cast<ListObject*>(object)->items;
-            for (Value& item : items)
-                values.push_back(std::move(item));
-            items.clear();
-        } else if (object->kind() == ValueKind::Record) {
-            auto& fields = static_cast<RecordObject*>(object)->fields;
-            for (RecordField& field : fields)
-                values.push_back(std::move(field.value));
-            fields.clear();
+// Lets go of the values in `items`. A list or record that only they hold is moved aside and
+// emptied in turn, one level at a time, so that freeing a list nested a million deep does
+// not recurse a million times; anything else is released where it lies.
+template <typename Items, typename ValueOf>
+void releaseItems(Items& items, ValueOf valueOf, std::vector<Value>& containers) {
+    for (auto& item : items) {
+        Value& value = valueOf(item);
+        const HeapObject* object = value.heapObject();
+        if (object && object->referenceCount() == 1 &&
+            (object->kind() == ValueKind::List || object->kind() == ValueKind::Record)) {
+            containers.push_back(std::move(value));
+        } else {
+            value.clear();
         }
-        // `value` now frees an emptied object.
+    }
+    items.clear();
+}
+
+Value& itself(Value& value) {
+    return value;
+}
+
+Value& valueOfField(RecordField& field) {
+    return field.value;
+}
+
+void releaseContainers(std::vector<Value> containers) {
+    while (!containers.empty()) {
+        Value container = std::move(containers.back());
+        containers.pop_back();
+        // `container` frees an emptied object as it goes.
+        if (container.kind() == ValueKind::List) {
+            releaseItems(container.asList().items, itself, containers);
+        } else {
+            releaseItems(container.asRecord().fields, valueOfField, containers);
+        }
     }
 }
 
 }  // namespace
 
 ListObject::~ListObject() {
-    releaseWithoutRecursion(std::move(items));
+    std::vector<Value> containers;
+    releaseItems(items, itself, containers);
+    releaseContainers(std::move(containers));
 }
 
 RecordObject::~RecordObject() {
-    std::vector<Value> values;
-    values.reserve(fields.size());
-    for (RecordField& field : fields)
-        values.push_back(std::move(field.value));
-    releaseWithoutRecursion(std::move(values));
+    std::vector<Value> containers;
+    releaseItems(fields, valueOfField, containers);
+    releaseContainers(std::move(containers));
 }
 
 Value Value::null() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -26,6 +27,34 @@ inline bool isAscii(std::string_view text) {
         if (static_cast<unsigned char>(bytes[offset]) >= 0x80) return false;
     }
     return true;
+}
+
+// Calls onMatch(offset) for every byte of the text equal to `byte`, in order. Eight bytes
+// are tested at once, so the cost goes with the matches rather than with the length.
+template <typename OnMatch>
+void forEachByteEqualTo(std::string_view text, char byte, OnMatch&& onMatch) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(byte);
+    const char* bytes = text.data();
+    const size_t size = text.size();
+    size_t offset = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; offset + 8 <= size; offset += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + offset, sizeof word);
+            const uint64_t differences = word ^ pattern;
+            // The top bit of each byte that is zero in `differences`, with no carries
+            // between bytes.
+            uint64_t matches = ~(((differences & kLow7) + kLow7) | differences | kLow7);
+            while (matches) {
+                onMatch(offset + size_t(std::countr_zero(matches)) / 8);
+                matches &= matches - 1;
+            }
+        }
+    }
+    for (; offset < size; ++offset) {
+        if (bytes[offset] == byte) onMatch(offset);
+    }
 }
 
 inline bool hasAsciiLetter(std::string_view text) {

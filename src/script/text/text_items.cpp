@@ -44,17 +44,16 @@ void forEachLeftmostMatch(const std::vector<size_t>& needleLengths, Find&& find,
 std::vector<Span> splitAscii(std::string_view text, const std::vector<std::string_view>& delimiters,
                              bool caseSensitive) {
     // One delimiter of one character that case does not change, as in splitting at commas
-    // or line ends: count the items first, then find each end with the library's search.
+    // or line ends: one pass over the bytes. Items are mostly short, and a word-wide scan
+    // beats a library search that is set up anew for every few bytes.
     if (delimiters.size() == 1 && delimiters[0].size() == 1 &&
         (caseSensitive || !detail::hasAsciiLetter(delimiters[0]))) {
-        const char delimiter = delimiters[0][0];
         std::vector<Span> items;
-        items.reserve(size_t(std::count(text.begin(), text.end(), delimiter)) + 1);
         size_t itemBegin = 0;
-        for (size_t at = text.find(delimiter); at != kNone; at = text.find(delimiter, at + 1)) {
+        detail::forEachByteEqualTo(text, delimiters[0][0], [&](size_t at) {
             items.push_back(Span{itemBegin, at});
             itemBegin = at + 1;
-        }
+        });
         items.push_back(Span{itemBegin, text.size()});
         return items;
     }

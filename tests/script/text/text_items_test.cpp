@@ -96,5 +96,37 @@ TEST(TextItems, AsciiShortcutAgreesWithUnicodePath) {
     }
 }
 
+TEST(TextItems, OneCharacterDelimiterSplitsAtEveryOccurrence) {
+    // The one-byte delimiter is found eight bytes at a time: delimiters at every place in
+    // and across those words, beside bytes that differ from it by one bit or are zero.
+    const std::string alphabet = std::string("ab,-+\n\x7f") + '\0';
+    auto naiveSplit = [](const std::string& text, char delimiter) {
+        std::vector<std::string> items(1);
+        for (char c : text) {
+            if (c == delimiter) {
+                items.emplace_back();
+            } else {
+                items.back() += c;
+            }
+        }
+        return items;
+    };
+    uint32_t state = 12345;
+    for (size_t length = 1; length <= 40; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            std::string text;
+            for (size_t i = 0; i < length; ++i) {
+                state = state * 1103515245u + 12345u;
+                text += alphabet[(state >> 16) % alphabet.size()];
+            }
+            for (const char delimiter : {',', '\n', '\x7f'}) {
+                SCOPED_TRACE(::testing::PrintToString(text));
+                EXPECT_EQ(itemsOf(text, {std::string(1, delimiter)}, kDefault),
+                          naiveSplit(text, delimiter));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvik::script::text
