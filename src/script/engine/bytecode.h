@@ -83,6 +83,7 @@ struct Chunk {
     std::vector<Value> constants;
     uint32_t firstTemporary = 0;
     uint32_t registerCount = 0;
+    bool plainParameters = true;  // no parameter has a class to coerce to or a pattern
 };
 
 }  // namespace quorvik::script::bytecode

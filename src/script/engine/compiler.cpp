@@ -18,6 +18,9 @@ class Compiler {
     explicit Compiler(const Handler& handler)
         : nextRegister_(handler.frameSize), registerCount_(handler.frameSize) {
         chunk_.firstTemporary = handler.frameSize;
+        chunk_.plainParameters =
+            std::none_of(handler.parameterSpecs.begin(), handler.parameterSpecs.end(),
+                         [](const ParameterSpec& form) { return form.asClass || form.pattern; });
     }
 
     std::shared_ptr<const Chunk> compile(const Handler& handler) {

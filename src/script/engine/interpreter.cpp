@@ -196,7 +196,8 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
                 .returned = {}};
 
     // Parameters with a class are coerced; patterned ones fill their pattern.
-    for (size_t i = 0; i < handler.parameterSpecs.size(); ++i) {
+    const bool plainParameters = handler.code && handler.code->plainParameters;
+    for (size_t i = 0; !plainParameters && i < handler.parameterSpecs.size(); ++i) {
         const ast::ParameterSpec& form = handler.parameterSpecs[i];
         if (form.asClass) {
             auto coerced = coerce(frame.slots[i], *form.asClass, context_);

@@ -15,9 +15,26 @@ namespace quorvik::script {
 class ValueStack {
   public:
     // `count` unset values.
-    std::span<Value> push(size_t count);
+    std::span<Value> push(size_t count) {
+        if (!blocks_.empty()) {
+            Block& block = blocks_[current_];
+            if (block.used + count <= block.capacity) {
+                std::span<Value> values(block.values.get() + block.used, count);
+                block.used += count;
+                return values;
+            }
+        }
+        return pushOnNewBlock(count);
+    }
     // Gives back the span pushed last, unsetting its values.
-    void pop(std::span<Value> values);
+    void pop(std::span<Value> values) {
+        if (values.empty()) return;
+        for (Value& value : values)
+            value.clear();
+        Block& block = blocks_[current_];
+        block.used -= values.size();
+        if (block.used == 0 && current_ > 0) --current_;
+    }
 
   private:
     struct Block {
@@ -26,6 +43,8 @@ class ValueStack {
         size_t used = 0;
     };
     static constexpr size_t kBlockSize = 16384;
+    std::span<Value> pushOnNewBlock(size_t count);
+
     std::vector<Block> blocks_;
     size_t current_ = 0;
 };
