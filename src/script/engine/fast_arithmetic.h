@@ -12,7 +12,8 @@ namespace quorvik::script {
 
 // Integer operands take no detour through the general operations; results beyond the
 // integer range become reals, as Value::integer does. False when the operator is another.
-inline bool integerOperation(ast::BinaryOp op, int64_t a, int64_t b, Value& result) {
+[[gnu::always_inline]] inline bool integerOperation(ast::BinaryOp op, int64_t a, int64_t b,
+                                                    Value& result) {
     switch (op) {
         case ast::BinaryOp::Add:
             result = Value::integer(a + b);
@@ -42,7 +43,8 @@ inline bool integerOperation(ast::BinaryOp op, int64_t a, int64_t b, Value& resu
 
 // The same for numbers of which one at least is a real; false also when the result
 // overflows, which the general operation reports.
-inline bool numberOperation(ast::BinaryOp op, double a, double b, Value& result) {
+[[gnu::always_inline]] inline bool numberOperation(ast::BinaryOp op, double a, double b,
+                                                   Value& result) {
     double number;
     switch (op) {
         case ast::BinaryOp::Add:
