@@ -1,5 +1,7 @@
 #include "script/runtime/concatenation.h"
 
+#include <charconv>
+
 #include "script/runtime/coercion.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/value_class.h"
@@ -68,8 +70,18 @@ ScriptResult<Value> concatenate(Value&& left, const Value& right, const Operatio
         right.isNothing()) {
         return concatenate(static_cast<const Value&>(left), right, context);
     }
-    const std::string tail = TRY(textOf(right, context, class_code::kUnicodeText));
-    left.textObject().mutableUtf8() += tail;
+    // The text has one owner: append to it. Texts and integers, the usual pieces, go
+    // straight in; anything else through its text form.
+    std::string& text = left.textObject().mutableUtf8();
+    if (right.kind() == ValueKind::Text) {
+        text += right.asText();
+    } else if (right.kind() == ValueKind::Integer) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, right.asInteger());
+        text.append(digits, written.ptr);
+    } else {
+        text += TRY(textOf(right, context, class_code::kUnicodeText));
+    }
     return std::move(left);
 }
 
