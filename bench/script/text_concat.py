@@ -1,4 +1,4 @@
-"""Grow a string by 10^4 pieces "x1", "x2", ..., 30 times over (each time from the
+"""Grow a string by 10^4 pieces "x1", "x2", ..., 60 times over (each time from the
 empty string), then report the length of the last and its last 14 characters so
 the content is checked as well.
 
@@ -10,7 +10,7 @@ of +=), which the other interpreters may not do.
 
 
 def main():
-    for _ in range(30):
+    for _ in range(60):
         s = ""
         for i in range(1, 10001):
             s += "x" + str(i)
