@@ -51,6 +51,17 @@ inline bool isTemporary(const Operand& operand, const Chunk& chunk) {
     return operand.source == Operand::Source::Register && operand.index >= chunk.firstTemporary;
 }
 
+// The variable an operand reads when it is not set; nullptr when there is a value, or when
+// the operand is a temporary (a handler that gave nothing leaves one unset, which is no
+// error until the value is used).
+inline const ast::VariableExpr* unsetVariable(const Value& value, const Operand& operand,
+                                              const ast::Expr& node, const Chunk& chunk) {
+    if (!value.isNothing() || isTemporary(operand, chunk) || node.kind != ast::ExprKind::Variable) {
+        return nullptr;
+    }
+    return &static_cast<const ast::VariableExpr&>(node);
+}
+
 // Whether a counting loop has a pass left: its current value against its last, in the
 // direction of its step.
 inline bool countingGoesOn(const Value& current, const Value& last, const Value& step) {
@@ -69,9 +80,8 @@ ScriptResult<Value> Interpreter::takeOperand(const Operand& operand, const ast::
                                              const Chunk& chunk, Frame& frame) {
     if (isTemporary(operand, chunk)) return std::move(frame.slots[operand.index]);
     const Value& value = read(operand, chunk, frame);
-    if (value.isNothing() && node.kind == ast::ExprKind::Variable) {
-        return undefinedVariable(static_cast<const ast::VariableExpr&>(node));
-    }
+    if (const ast::VariableExpr* unset = unsetVariable(value, operand, node, chunk))
+        return undefinedVariable(*unset);
     return value;
 }
 
@@ -163,16 +173,18 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
     auto fetch = [&sources](const Operand& operand) -> const Value& {
         return sources[size_t(operand.source)][operand.index];
     };
-    // Puts an operand's value into `into`, moving a temporary; false for an unset variable.
-    auto keep = [&](const Operand& operand, const ast::Expr& node, Value& into) {
+    // Puts an operand's value into `into`, moving a temporary; the variable when it is unset.
+    auto keep = [&](const Operand& operand, const ast::Expr& node,
+                    Value& into) -> const ast::VariableExpr* {
         if (isTemporary(operand, chunk)) {
             into = std::move(registers[operand.index]);
-            return true;
+            return nullptr;
         }
         const Value& value = fetch(operand);
-        if (value.isNothing() && node.kind == ast::ExprKind::Variable) return false;
+        if (const ast::VariableExpr* unset = unsetVariable(value, operand, node, chunk))
+            return unset;
         into = value;
-        return true;
+        return nullptr;
     };
     const Instruction* const code = chunk.code.data();
     uint32_t pc = 0;
@@ -181,10 +193,9 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
         switch (instruction.op) {
             case Op::Load: {
                 const Value& value = fetch(instruction.x);
-                if (value.isNothing() && instruction.x.source != Operand::Source::Constant) {
-                    return undefinedVariable(
-                        static_cast<const ast::VariableExpr&>(*instruction.expr));
-                }
+                if (const auto* unset =
+                        unsetVariable(value, instruction.x, *instruction.expr, chunk))
+                    return undefinedVariable(*unset);
                 registers[instruction.a] = value;
                 break;
             }
@@ -215,26 +226,19 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             case Op::Equality: {
                 const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
                 const Value& left = fetch(instruction.x);
-                if (left.isNothing() && !isTemporary(instruction.x, chunk) &&
-                    node.left->kind == ast::ExprKind::Variable) {
-                    return undefinedVariable(static_cast<const ast::VariableExpr&>(*node.left));
-                }
+                if (const auto* unset = unsetVariable(left, instruction.x, *node.left, chunk))
+                    return undefinedVariable(*unset);
                 const Value& right = fetch(instruction.y);
-                if (right.isNothing() && !isTemporary(instruction.y, chunk) &&
-                    node.right->kind == ast::ExprKind::Variable) {
-                    return undefinedVariable(static_cast<const ast::VariableExpr&>(*node.right));
-                }
+                if (const auto* unset = unsetVariable(right, instruction.y, *node.right, chunk))
+                    return undefinedVariable(*unset);
                 registers[instruction.a] = equality(instruction.binary, left, right);
                 break;
             }
             case Op::Contents: {
                 const auto& node = static_cast<const ast::PropertyExpr&>(*instruction.expr);
                 const Value& value = fetch(instruction.x);
-                if (value.isNothing() && !isTemporary(instruction.x, chunk) &&
-                    node.container->kind == ast::ExprKind::Variable) {
-                    return undefinedVariable(
-                        static_cast<const ast::VariableExpr&>(*node.container));
-                }
+                if (const auto* unset = unsetVariable(value, instruction.x, *node.container, chunk))
+                    return undefinedVariable(*unset);
                 auto contents = dereference(value);
                 if (!contents) return withRange(std::move(contents).error(), node.range);
                 registers[instruction.a] = std::move(*contents);
@@ -277,10 +281,8 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 break;
             case Op::Store: {
                 Value& variable = variableOf(instruction.x, frame);
-                if (!keep(instruction.y, *instruction.expr, variable)) {
-                    return undefinedVariable(
-                        static_cast<const ast::VariableExpr&>(*instruction.expr));
-                }
+                if (const auto* unset = keep(instruction.y, *instruction.expr, variable))
+                    return undefinedVariable(*unset);
                 frame.result = variable;
                 break;
             }
@@ -295,8 +297,8 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             case Op::Assign: {
                 const auto& set = static_cast<const ast::SetStmt&>(*instruction.stmt);
                 Value value;
-                if (!keep(instruction.y, *set.value, value))
-                    return undefinedVariable(static_cast<const ast::VariableExpr&>(*set.value));
+                if (const auto* unset = keep(instruction.y, *set.value, value))
+                    return undefinedVariable(*unset);
                 frame.result = value;
                 if (instruction.count) {
                     const Value& list = fetch(instruction.x);
@@ -312,9 +314,9 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             case Op::Return:
                 if (!instruction.count) {
                     frame.returned = Value();
-                } else if (!keep(instruction.x, *instruction.expr, frame.returned)) {
-                    return undefinedVariable(
-                        static_cast<const ast::VariableExpr&>(*instruction.expr));
+                } else if (const auto* unset =
+                               keep(instruction.x, *instruction.expr, frame.returned)) {
+                    return undefinedVariable(*unset);
                 }
                 return Flow::Return;
             case Op::Jump:
