@@ -35,6 +35,7 @@ class Interpreter {
     Interpreter(ScriptHost& host, std::shared_ptr<std::atomic<bool>> interruptFlag);
 
     OperationContext& context() { return context_; }
+    const OperationContext& context() const { return context_; }
 
     // Makes the top-level script object of a unit and runs its property initialisers.
     ScriptResult<Value> instantiate(const std::shared_ptr<ScriptUnit>& unit);

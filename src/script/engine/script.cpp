@@ -62,6 +62,61 @@ ScriptResult<std::unique_ptr<Script>> Script::compile(std::string source, Script
     return script;
 }
 
+namespace {
+
+// The labels of a stored state's two parts.
+constexpr std::string_view kPropertiesLabel = "properties";
+constexpr std::string_view kGlobalsLabel = "globals";
+
+// The named values that have a descriptor form, as a record under their names.
+Value storableValues(const std::vector<ast::Name>& names, const std::vector<Value>& values,
+                     const OperationContext& context) {
+    Value record = Value::emptyRecord();
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        if (values[i].isNothing() || !toDescriptor(values[i], context)) continue;
+        record.asRecord().set(RecordKey::label(names[i].spelling), values[i]);
+    }
+    return record;
+}
+
+// Sets each slot whose name the stored record holds.
+void restoreValues(const Value* stored, const std::vector<ast::Name>& names,
+                   std::vector<Value>& values) {
+    if (!stored || stored->kind() != ValueKind::Record) return;
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        if (const Value* value = stored->asRecord().find(RecordKey::label(names[i].spelling)))
+            values[i] = *value;
+    }
+}
+
+}  // namespace
+
+ScriptResult<Descriptor> Script::state() const {
+    const OperationContext& context = interpreter_.context();
+    Value state = Value::emptyRecord();
+    state.asRecord().set(
+        RecordKey::label(std::string(kPropertiesLabel)),
+        storableValues(unit_->top->propertyNames, asScriptObject(object_).properties, context));
+    state.asRecord().set(RecordKey::label(std::string(kGlobalsLabel)),
+                         storableValues(unit_->top->globalNames, unit_->globals, context));
+    return toDescriptor(state, context);
+}
+
+ScriptResult<void> Script::restoreState(const Descriptor& state) {
+    auto stored = fromDescriptor(state);
+    if (!stored) return std::move(stored).error();
+    if (stored->kind() != ValueKind::Record) {
+        return ScriptError{.number = error_number::kCantMakeInto,
+                           .message = "A script's state must be a record."};
+    }
+    const RecordObject& record = stored->asRecord();
+    restoreValues(record.find(RecordKey::label(std::string(kPropertiesLabel))),
+                  unit_->top->propertyNames, asScriptObject(object_).properties);
+    restoreValues(record.find(RecordKey::label(std::string(kGlobalsLabel))),
+                  unit_->top->globalNames, unit_->globals);
+    return {};
+}
+
 ScriptResult<Value> Script::run() {
     stop_->store(false);
     if (!unit_->top->hasRunHandler) return Value();

@@ -46,6 +46,15 @@ class Script {
     // when the handler gives nothing), as the program calls handlers.
     ScriptResult<Descriptor> callHandler(std::string_view name, const Descriptor& arguments);
 
+    // The script's state, its top-level properties and its globals, as a record descriptor
+    // {properties: {name: value, …}, globals: {name: value, …}} with user labels. Values
+    // without a descriptor form (script objects) and unset globals are left out, and keep
+    // their initial values when the state is restored.
+    ScriptResult<Descriptor> state() const;
+    // Sets the properties and globals of a state that the script declares; the others are
+    // passed over, so a state survives edits of the source.
+    ScriptResult<void> restoreState(const Descriptor& state);
+
     // Asks a run in progress to stop (from any thread): it fails with -128.
     void requestStop() { stop_->store(true); }
 
