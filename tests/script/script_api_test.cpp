@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/descriptor/descriptor_coercion.h"
 #include "core/descriptor/descriptor_debug.h"
+#include "script/engine/descriptor_bridge.h"
 #include "script/engine/script.h"
 
 namespace quorvik::script {
@@ -164,6 +166,81 @@ TEST(ScriptApi, OperandsAreEvaluatedLeftToRight) {
         ASSERT_TRUE(result) << result.error().message;
         EXPECT_EQ(script->sourceText(*result), expected);
     }
+}
+
+// A descriptor in the script's source form.
+std::string sourceOf(const Script& script, const Descriptor& descriptor) {
+    auto value = fromDescriptor(descriptor);
+    return value ? script.sourceText(*value) : "(no value: " + value.error().message + ")";
+}
+
+// A host that, like the program, runs handlers of its loaded script while a handler runs:
+// «event Testnest» runs the handler named by its direct parameter, «event Testswap» loads a
+// new script in place of the running one.
+class NestingHost final : public ScriptHost {
+  public:
+    AppleEvent sendEvent(const AppleEvent& event) override {
+        AppleEvent reply = AppleEvent::reply();
+        if (event.eventID() == "nest"_4cc) {
+            const std::shared_ptr<Script> running = loaded;  // kept for the whole run
+            auto result = running->execute(AppleEvent::subroutine(
+                *coerce::toText(*event.directParameter()), Descriptor::emptyList()));
+            if (result) {
+                reply.setDirectParameter(*result);
+            } else {
+                reply.setError(result.error().number, result.error().message);
+            }
+        } else if (event.eventID() == "swap"_4cc) {
+            loaded = std::shared_ptr<Script>(Script::compile("on other()\nend", *this).value());
+        }
+        return reply;
+    }
+    void log(std::string_view) override {}
+    std::shared_ptr<Script> loaded;
+};
+
+TEST(ScriptApi, NestedRunsShareTheScriptAndKeepItAlive) {
+    NestingHost host;
+    host.loaded =
+        std::shared_ptr<Script>(Script::compile("property calls : 0\n"
+                                                "on outer()\n"
+                                                "    set calls to calls + 1\n"
+                                                "    set inner1 to «event Testnest» \"inner\"\n"
+                                                "    «event Testswap»\n"
+                                                "    set calls to calls + 1\n"
+                                                "    return {inner1, calls}\n"
+                                                "end outer\n"
+                                                "on inner()\n"
+                                                "    set calls to calls + 10\n"
+                                                "    return calls\n"
+                                                "end inner\n",
+                                                host)
+                                    .value());
+    const std::shared_ptr<Script> script = host.loaded;
+    auto result = script->execute(AppleEvent::subroutine("outer", Descriptor::emptyList()));
+    ASSERT_TRUE(result) << result.error().message;
+    // The inner run saw the outer run's property; the outer run went on after the swap.
+    EXPECT_EQ(sourceOf(*script, *result), "{11, 12}");
+    EXPECT_NE(host.loaded, script);
+}
+
+TEST(ScriptApi, SubroutineEventsRunHandlersByTheirEventForm) {
+    TestHost host;
+    auto script = compile("on add(a, b)\n    return a + b\nend add\non nothing()\nend", host);
+    Descriptor arguments = Descriptor::emptyList();
+    arguments.appendItem(Descriptor::ofInt32(2));
+    arguments.appendItem(Descriptor::ofInt32(40));
+    auto sum = script->execute(AppleEvent::subroutine("add", arguments));
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(sourceOf(*script, *sum), "42");
+    auto none = script->execute(AppleEvent::subroutine("nothing", Descriptor::emptyList()));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->type(), desc::kTypeNull);
+    auto missing = script->execute(AppleEvent::subroutine("absent", Descriptor::emptyList()));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().number, -1708);
+    EXPECT_NE(missing.error().message.find("The AppleEvent was not handled by any handler"),
+              std::string::npos);
 }
 
 TEST(ScriptApi, ScriptsRunSideBySideWithTheirOwnState) {

@@ -4,6 +4,7 @@
 
 #include <unicode/utf8.h>
 
+#include "core/descriptor/descriptor_coercion.h"
 #include "core/descriptor/text_encoding.h"
 #include "script/engine/descriptor_bridge.h"
 #include "script/engine/resolver.h"
@@ -90,6 +91,18 @@ void restoreValues(const Value* stored, const std::vector<ast::Name>& names,
 }
 
 }  // namespace
+
+ScriptResult<Descriptor> Script::execute(const AppleEvent& event) {
+    const Descriptor* name = event.parameter(aevt::kKeySubroutineName);
+    const std::optional<std::string> handler = name ? coerce::toText(*name) : std::nullopt;
+    if (event.eventClass() != aevt::kScriptSuite || event.eventID() != aevt::kSubroutineEventID ||
+        !handler) {
+        return ScriptError{.number = error_number::kNotHandled,
+                           .message = "The AppleEvent was not handled by any handler."};
+    }
+    const Descriptor* arguments = event.directParameter();
+    return callHandler(*handler, arguments ? *arguments : Descriptor::emptyList());
+}
 
 ScriptResult<Descriptor> Script::state() const {
     const OperationContext& context = interpreter_.context();

@@ -46,6 +46,12 @@ class Script {
     // when the handler gives nothing), as the program calls handlers.
     ScriptResult<Descriptor> callHandler(std::string_view name, const Descriptor& arguments);
 
+    // Runs a subroutine event (class 'ascr', ID 'psbr', the handler's name under 'snam',
+    // the arguments as a list under '----', absent when there are none), as the program
+    // runs every handler: the result as a descriptor (Null when the handler gives nothing)
+    // or the script's error. Any other event fails with -1708.
+    ScriptResult<Descriptor> execute(const AppleEvent& event);
+
     // The script's state, its top-level properties and its globals, as a record descriptor
     // {properties: {name: value, …}, globals: {name: value, …}} with user labels. Values
     // without a descriptor form (script objects) and unset globals are left out, and keep
