@@ -25,7 +25,7 @@ constexpr std::string_view kUsage =
     "  decompile  prints the source text of a script file, without its stored state\n"
     "\n"
     "Errors go to standard error as FILE:LINE:COLUMN: error NUMBER: MESSAGE, with exit\n"
-    "status 1. The script's log goes to standard error.\n";
+    "status 1. The script's log goes to standard error. See docs/quorvik-script.md.\n";
 
 // Log lines go to standard error; command events have no program to go to yet.
 class ToolHost final : public script::ScriptHost {
