@@ -6,7 +6,11 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/descriptor/descriptor_coercion.h"
 
@@ -205,6 +209,41 @@ TEST_F(ScriptFileTest, StoringReplacesTheFileWholeAndKeepsItsPermissions) {
 
     // A folder that does not exist: an error, and nothing written anywhere.
     EXPECT_FALSE(storeScriptFile(*script, pathOf("no/such/folder/x.scpt")));
+}
+
+TEST_F(ScriptFileTest, AStoreCutShortLeavesTheOldFileWhole) {
+    // A child process may write at most half of the new file (as on a full disk, or a
+    // write cut off by a crash): its store fails and the file keeps its old text.
+    write("big.applescript",
+          "property entries : {}\n"
+          "on grow()\n"
+          "    repeat 2000 times\n"
+          "        set end of entries to \"an entry of some length\"\n"
+          "    end repeat\n"
+          "end grow\n");
+    const std::string path = pathOf("big.applescript");
+    auto script = load("big.applescript");
+    ASSERT_TRUE(script);
+    ASSERT_TRUE(storeScriptFile(*script, path));
+    const std::string before = read("big.applescript");
+    callText(*script, "grow");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // an oversized write fails with EFBIG instead
+        const rlimit limit{.rlim_cur = 4096, .rlim_max = 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(storeScriptFile(*script, path) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);           // the store failed...
+    EXPECT_EQ(read("big.applescript"), before);  // ...and the file is as it was
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);  // with no temporary file left
 }
 
 TEST_F(ScriptFileTest, ALoadedScriptRunsOnWhenItsFileIsReplaced) {
