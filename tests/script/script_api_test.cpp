@@ -236,6 +236,20 @@ TEST(ScriptApi, SubroutineEventsRunHandlersByTheirEventForm) {
     auto none = script->execute(AppleEvent::subroutine("nothing", Descriptor::emptyList()));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->type(), desc::kTypeNull);
+    // A script error comes back with what the script said of it.
+    auto failing = compile(
+        "on fail()\n    error \"Boom\" number 42 partial result {1, 2} from \"thing\" to "
+        "integer\nend fail",
+        host);
+    auto failed = failing->execute(AppleEvent::subroutine("fail", Descriptor::emptyList()));
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().number, 42);
+    EXPECT_EQ(failed.error().message, "Boom");
+    EXPECT_EQ(failing->sourceText(failed.error().partialResult), "{1, 2}");
+    EXPECT_EQ(failing->sourceText(failed.error().offendingObject), "\"thing\"");
+    EXPECT_EQ(failed.error().expectedType, "long"_4cc);
+    EXPECT_TRUE(failed.error().range);
+
     auto missing = script->execute(AppleEvent::subroutine("absent", Descriptor::emptyList()));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().number, -1708);
