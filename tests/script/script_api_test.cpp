@@ -236,6 +236,12 @@ TEST(ScriptApi, SubroutineEventsRunHandlersByTheirEventForm) {
     auto none = script->execute(AppleEvent::subroutine("nothing", Descriptor::emptyList()));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->type(), desc::kTypeNull);
+    // A script object comes back as a reference to it.
+    auto maker = compile("script Helper\nend script\non make()\n    return Helper\nend make", host);
+    auto made = maker->execute(AppleEvent::subroutine("make", Descriptor::emptyList()));
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(made->type(), "scpt"_4cc);
+
     // A script error comes back with what the script said of it.
     auto failing = compile(
         "on fail()\n    error \"Boom\" number 42 partial result {1, 2} from \"thing\" to "

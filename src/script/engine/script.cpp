@@ -8,6 +8,7 @@
 #include "core/descriptor/text_encoding.h"
 #include "script/engine/descriptor_bridge.h"
 #include "script/engine/resolver.h"
+#include "script/runtime/value_class.h"
 #include "script/syntax/parser.h"
 
 namespace quorvik::script {
@@ -163,6 +164,12 @@ ScriptResult<Descriptor> Script::callHandler(std::string_view name, const Descri
     auto result = callHandler(name, std::move(values));
     if (!result) return std::move(result).error();
     if (result->isNothing()) return Descriptor::null();
+    // A script object has no descriptor form of its own: it goes out as a reference, a
+    // descriptor of type 'scpt' holding its name.
+    if (result->kind() == ValueKind::Script) {
+        return Descriptor::ofData(class_code::kScript,
+                                  asScriptObject(*result).declaration->name.spelling);
+    }
     return toDescriptor(*result, interpreter_.context());
 }
 

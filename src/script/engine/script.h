@@ -43,7 +43,8 @@ class Script {
     ScriptResult<Value> callHandler(std::string_view name, std::vector<Value> arguments);
 
     // The same with the arguments as a list descriptor and the result as a descriptor (Null
-    // when the handler gives nothing), as the program calls handlers.
+    // when the handler gives nothing; a script object as a reference of type 'scpt'), as
+    // the program calls handlers.
     ScriptResult<Descriptor> callHandler(std::string_view name, const Descriptor& arguments);
 
     // Runs a subroutine event (class 'ascr', ID 'psbr', the handler's name under 'snam',
