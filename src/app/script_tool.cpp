@@ -103,11 +103,12 @@ int runFile(const std::string& path, std::span<const std::string_view> handlerAn
     ToolHost host;
     auto loaded = script::loadScriptFile(path, host);
     if (!loaded) return cannotRead(path);
-    if (!*loaded) {
-        printFileError(path, loaded->error());
+    auto& compiled = *loaded;
+    if (!compiled) {
+        printFileError(path, compiled.error());
         return 1;
     }
-    script::Script& script = ***loaded;
+    script::Script& script = **compiled;
     const int status = runAndPrint(script, path, handlerAndArguments);
     // The state is stored after a failed run too, as far as the run got.
     if (persist) {
