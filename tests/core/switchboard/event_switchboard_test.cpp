@@ -56,7 +56,9 @@ TEST(EventSwitchboard, AFailedRunIsTakenForTheFirstCountedNameItContains) {
         for (std::string_view name : example.sent)
             ASSERT_TRUE(switchboard.isDoEvent(name));
         EXPECT_EQ(switchboard.takeFailedRun(example.failedHandler, true), example.taken);
-        if (example.taken) EXPECT_TRUE(switchboard.isEventDisabled(*example.taken));
+        if (example.taken) {
+            EXPECT_TRUE(switchboard.isEventDisabled(*example.taken));
+        }
     }
 }
 
