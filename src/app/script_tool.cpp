@@ -5,6 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "core/events/command_event_manager.h"
+#include "core/store/named_value_store.h"
+#include "core/store/store_commands.h"
 #include "script/engine/script.h"
 #include "script/engine/script_file.h"
 
@@ -27,14 +30,17 @@ constexpr std::string_view kUsage =
     "Errors go to standard error as FILE:LINE:COLUMN: error NUMBER: MESSAGE, with exit\n"
     "status 1. The script's log goes to standard error. See docs/quorvik-script.md.\n";
 
-// Log lines go to standard error; command events have no program to go to yet.
+// Log lines go to standard error; command events go to the commands built so far (the
+// named value store), held for the one run of the tool.
 class ToolHost final : public script::ScriptHost {
   public:
-    AppleEvent sendEvent(const AppleEvent& event) override { return detached_.sendEvent(event); }
+    ToolHost() { core::registerStoreCommands(commands_, store_); }
+    AppleEvent sendEvent(const AppleEvent& event) override { return commands_.deliver(event); }
     void log(std::string_view line) override { std::cerr << line << "\n"; }
 
   private:
-    script::DetachedHost detached_;
+    core::NamedValueStore store_;
+    core::CommandEventManager commands_;
 };
 
 bool isHelp(std::string_view argument) {

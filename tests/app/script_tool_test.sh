@@ -30,6 +30,16 @@ expect "a missing handler" 1 \
     "$scratch/greet.applescript:1:1: error -1708: The AppleEvent was not handled by any handler." \
     "$quorvik" script run "$scratch/greet.applescript" wave
 
+expect "store commands reach the named value store" 0 '{7, "d", {"A", "b"}}' \
+    "$quorvik" script run -e '«event DictSetV» {"t", "k", 7}
+«event DictSetV» {"t", "b", 1}
+«event DictSetV» {"t", "A", 2}
+«event DictDelV» {"t", "k"}
+{(«event DictGetV» {"t", "b"}) + 6, «event DictGetV» {"t", "k", "d"}, «event DictAKey» {"t", "caseInsensitiveCompare"}}'
+expect "other command events are not handled" 1 \
+    "-e:1:1: error -1708: The AppleEvent was not handled by any handler." \
+    "$quorvik" script run -e '«event NoneNone» 1'
+
 counter='property counter : 0
 set counter to counter + 1
 counter
