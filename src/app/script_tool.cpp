@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/events/command_event_manager.h"
+#include "core/host/host_commands.h"
 #include "core/store/named_value_store.h"
 #include "core/store/store_commands.h"
 #include "script/engine/script.h"
@@ -31,14 +32,19 @@ constexpr std::string_view kUsage =
     "status 1. The script's log goes to standard error. See docs/quorvik-script.md.\n";
 
 // Log lines go to standard error; command events go to the commands built so far (the
-// named value store), held for the one run of the tool.
+// host's log and sleep, the named value store), held for the one run of the tool.
 class ToolHost final : public script::ScriptHost {
   public:
-    ToolHost() { core::registerStoreCommands(commands_, store_); }
+    ToolHost() {
+        core::registerHostCommands(commands_, isDebugLog_,
+                                   [](std::string_view line) { std::cerr << line << "\n"; });
+        core::registerStoreCommands(commands_, store_);
+    }
     AppleEvent sendEvent(const AppleEvent& event) override { return commands_.deliver(event); }
     void log(std::string_view line) override { std::cerr << line << "\n"; }
 
   private:
+    bool isDebugLog_ = true;
     core::NamedValueStore store_;
     core::CommandEventManager commands_;
 };

@@ -36,6 +36,8 @@ expect "store commands reach the named value store" 0 '{7, "d", {"A", "b"}}' \
 «event DictSetV» {"t", "A", 2}
 «event DictDelV» {"t", "k"}
 {(«event DictGetV» {"t", "b"}) + 6, «event DictGetV» {"t", "k", "d"}, «event DictAKey» {"t", "caseInsensitiveCompare"}}'
+expect "the log command writes to standard error" 0 '{1, "a"}' \
+    "$quorvik" script run -e '«event DebugLog» {1, "a"}'
 expect "other command events are not handled" 1 \
     "-e:1:1: error -1708: The AppleEvent was not handled by any handler." \
     "$quorvik" script run -e '«event NoneNone» 1'
