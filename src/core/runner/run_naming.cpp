@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/descriptor/text_encoding.h"
+
 namespace quorvik::core {
 
 namespace {
@@ -11,14 +13,6 @@ constexpr std::string_view kNotHandledText = "the appleevent was not handled by 
 
 bool isNameCharacter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-std::string asciiLowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
-    });
-    return lower;
 }
 
 }  // namespace
@@ -39,7 +33,7 @@ std::string cleanHandlerName(std::string_view name) {
 
 bool isMissingHandlerError(int32_t number, std::string_view message) {
     return number == kNotHandled &&
-           asciiLowerCase(message).find(kNotHandledText) != std::string::npos;
+           text::toLowerCase(message).find(kNotHandledText) != std::string::npos;
 }
 
 std::string scriptErrorLogLine(int32_t number, std::string_view applicationName,

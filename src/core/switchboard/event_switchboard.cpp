@@ -2,19 +2,9 @@
 
 #include <algorithm>
 
+#include "core/descriptor/text_encoding.h"
+
 namespace quorvik::core {
-
-namespace {
-
-std::string asciiLowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
-    });
-    return lower;
-}
-
-}  // namespace
 
 EventSwitchboard::EventSwitchboard() : enabled_{std::string(kAllEventTypeName)} {}
 
@@ -45,7 +35,7 @@ void EventSwitchboard::setEventList(const std::vector<std::string>& names) {
     if (names.empty()) return;
     enabled_.clear();
     for (const std::string& name : names) {
-        std::string lower = asciiLowerCase(name);
+        std::string lower = text::toLowerCase(name);
         if (!isEnabled(lower)) enabled_.push_back(std::move(lower));
     }
 }
@@ -56,9 +46,9 @@ bool EventSwitchboard::isEventDisabled(std::string_view name) const {
 
 std::optional<std::string> EventSwitchboard::takeFailedRun(std::string_view cleanedHandlerName,
                                                            bool handlerMissing) {
-    const std::string handler = asciiLowerCase(cleanedHandlerName);
+    const std::string handler = text::toLowerCase(cleanedHandlerName);
     const auto taken = std::find_if(counted_.begin(), counted_.end(), [&](const auto& entry) {
-        return handler.find(asciiLowerCase(entry.first)) != std::string::npos;
+        return handler.find(text::toLowerCase(entry.first)) != std::string::npos;
     });
     if (taken == counted_.end()) return std::nullopt;
     std::string name = taken->first;
