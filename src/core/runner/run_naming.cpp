@@ -1,7 +1,5 @@
 #include "core/runner/run_naming.h"
 
-#include <algorithm>
-
 #include "core/descriptor/text_encoding.h"
 
 namespace quorvik::core {
