@@ -77,9 +77,20 @@ struct Instruction {
     const ast::Stmt* stmt = nullptr;
 };
 
+// The instructions of a `try` body, [begin, end): an error there goes to handler, the
+// `on error` part (or past the statement, to after, without one).
+struct CatchEntry {
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    uint32_t handler = 0;
+    uint32_t after = 0;
+    const ast::TryStmt* statement = nullptr;
+};
+
 // A compiled handler body. Registers below firstTemporary are the handler's locals.
 struct Chunk {
     std::vector<Instruction> code;
+    std::vector<CatchEntry> catches;  // inner `try` statements before the outer ones
     std::vector<Value> constants;
     uint32_t firstTemporary = 0;
     uint32_t registerCount = 0;

@@ -193,6 +193,9 @@ class Compiler {
             case StmtKind::Repeat:
                 compileRepeat(static_cast<const RepeatStmt&>(statement));
                 break;
+            case StmtKind::Try:
+                compileTry(static_cast<const TryStmt&>(statement));
+                break;
             case StmtKind::Exit:
                 if (loops_.empty()) {
                     emit({.op = Op::ExitBody});
@@ -270,6 +273,18 @@ class Compiler {
         const BinaryOp op = static_cast<const BinaryExpr&>(expr).op;
         return op == BinaryOp::Less || op == BinaryOp::LessEqual || op == BinaryOp::Greater ||
                op == BinaryOp::GreaterEqual;
+    }
+
+    void compileTry(const TryStmt& statement) {
+        CatchEntry entry{.begin = here(), .statement = &statement};
+        compileBlock(statement.body);
+        entry.end = here();
+        const uint32_t skip = emit({.op = Op::Jump});
+        entry.handler = here();
+        compileBlock(statement.handler);
+        entry.after = here();
+        patch(skip, entry.after);
+        chunk_.catches.push_back(entry);
     }
 
     void compileIf(const IfStmt& statement) {

@@ -212,7 +212,9 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
     }
 
     ++callDepth_;
-    auto flow = handler.code ? run(*handler.code, frame) : execute(handler.body, frame);
+    auto flow = !handler.code                   ? execute(handler.body, frame)
+                : handler.code->catches.empty() ? run(*handler.code, frame)
+                                                : runCatching(*handler.code, frame);
     --callDepth_;
     if (!flow) return std::move(flow).error();
     if (*flow == Flow::Return) return std::move(frame.returned);
@@ -571,25 +573,24 @@ ScriptResult<Interpreter::Flow> Interpreter::executeTry(const ast::TryStmt& stat
     if (interrupt_->load(std::memory_order_relaxed)) return error;
     if (statement.onlyNumber && *statement.onlyNumber != error.number) return error;
     if (!statement.hasHandler) return Flow::Normal;
+    if (auto bound = bindCaughtError(statement, std::move(error), frame); !bound)
+        return std::move(bound).error();
+    return execute(statement.handler, frame);
+}
+
+ScriptResult<void> Interpreter::bindCaughtError(const ast::TryStmt& statement, ScriptError error,
+                                                Frame& frame) {
     auto bind = [&](const std::unique_ptr<ast::VariableExpr>& variable,
                     Value value) -> ScriptResult<void> {
         if (!variable) return {};
         return assignVariable(*variable, std::move(value), frame);
     };
-    if (auto r = bind(statement.messageVariable, Value::text(error.message)); !r)
-        return std::move(r).error();
-    if (auto r = bind(statement.numberVariable, Value::integer(error.number)); !r)
-        return std::move(r).error();
-    if (auto r = bind(statement.fromVariable, error.offendingObject); !r)
-        return std::move(r).error();
-    if (auto r = bind(statement.partialResultVariable, error.partialResult); !r)
-        return std::move(r).error();
-    if (auto r = bind(statement.toVariable,
-                      error.expectedType ? Value::classCode(*error.expectedType) : Value());
-        !r) {
-        return std::move(r).error();
-    }
-    return execute(statement.handler, frame);
+    if (auto r = bind(statement.messageVariable, Value::text(error.message)); !r) return r;
+    if (auto r = bind(statement.numberVariable, Value::integer(error.number)); !r) return r;
+    if (auto r = bind(statement.fromVariable, error.offendingObject); !r) return r;
+    if (auto r = bind(statement.partialResultVariable, error.partialResult); !r) return r;
+    return bind(statement.toVariable,
+                error.expectedType ? Value::classCode(*error.expectedType) : Value());
 }
 
 ScriptResult<Interpreter::Flow> Interpreter::executeError(const ast::ErrorStmt& statement,

@@ -78,6 +78,9 @@ class Interpreter {
     // nothing changed) when the slot holds no text or a piece would not become text.
     ScriptResult<bool> appendToText(Value& slot, std::span<const Value> pieces, Frame& frame);
     ScriptResult<Flow> executeTry(const ast::TryStmt& statement, Frame& frame);
+    // Sets the variables of `on error` to what the caught error says.
+    ScriptResult<void> bindCaughtError(const ast::TryStmt& statement, ScriptError error,
+                                       Frame& frame);
     ScriptResult<Flow> executeError(const ast::ErrorStmt& statement, Frame& frame);
     ScriptResult<bool> condition(const ast::Expr& expr, Frame& frame);
     // A stop requested from another thread fails the run with -128; checked at every call
@@ -90,7 +93,13 @@ class Interpreter {
     static ScriptError stopped();
 
     // Compiled bodies (machine.cpp)
-    ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame);
+    // Runs a body that has `try` statements: an error inside one goes to its `on error`
+    // or past it.
+    ScriptResult<Flow> runCatching(const bytecode::Chunk& chunk, Frame& frame);
+    // Runs from pc until the body ends or fails; on failure *failedAt (when given) is the
+    // position past the failing step.
+    ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame, uint32_t pc = 0,
+                           uint32_t* failedAt = nullptr);
     // An operand as an operator sees it: an unset variable fails, a reference gives its
     // element, a temporary is moved out of its register.
     // An operand as evaluated, to keep: a temporary is moved out of its register, an unset

@@ -2,6 +2,8 @@
 // comparisons, variable reads and writes, handler calls, conditions and loops run here;
 // the rest goes through the tree walker's operations, so both give the same results and
 // the same errors.
+#include <algorithm>
+
 #include "core/descriptor/descriptor_types.h"
 #include "script/engine/bytecode.h"
 #include "script/engine/fast_arithmetic.h"
@@ -163,7 +165,41 @@ ScriptResult<void> Interpreter::setLoopVariable(const Instruction& instruction, 
     return assignVariable(*repeat.variable, std::move(value), frame);
 }
 
-ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& frame) {
+ScriptResult<Interpreter::Flow> Interpreter::runCatching(const Chunk& chunk, Frame& frame) {
+    uint32_t pc = 0;
+    for (;;) {
+        auto flow = run(chunk, frame, pc, &pc);
+        if (flow) return flow;
+        // A stop requested from outside is not the script's to catch.
+        if (interrupt_->load(std::memory_order_relaxed)) return flow;
+        const uint32_t failed = pc - 1;
+        const int32_t number = flow.error().number;
+        const auto entry =
+            std::find_if(chunk.catches.begin(), chunk.catches.end(), [&](const auto& c) {
+                return c.begin <= failed && failed < c.end &&
+                       (!c.statement->onlyNumber || *c.statement->onlyNumber == number);
+            });
+        if (entry == chunk.catches.end()) return flow;
+        if (!entry->statement->hasHandler) {
+            pc = entry->after;
+            continue;
+        }
+        if (auto bound = bindCaughtError(*entry->statement, std::move(flow).error(), frame); !bound)
+            return std::move(bound).error();
+        pc = entry->handler;
+    }
+}
+
+ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& frame, uint32_t pc,
+                                                 uint32_t* failedAt) {
+    // Where the body stopped, for a caller that catches errors.
+    struct Position {
+        uint32_t* out;
+        const uint32_t& pc;
+        ~Position() {
+            if (out) *out = pc;
+        }
+    } position{failedAt, pc};
     Value* const registers = frame.slots.data();
     // Operands are read through a table indexed by their source: registers, constants,
     // globals and properties stay where they are while the body runs.
@@ -187,7 +223,6 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
         return nullptr;
     };
     const Instruction* const code = chunk.code.data();
-    uint32_t pc = 0;
     for (;;) {
         const Instruction& instruction = code[pc++];
         switch (instruction.op) {
