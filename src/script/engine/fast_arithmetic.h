@@ -10,20 +10,10 @@
 
 namespace quorvik::script {
 
-// Integer operands take no detour through the general operations; results beyond the
-// integer range become reals, as Value::integer does. False when the operator is another.
-[[gnu::always_inline]] inline bool integerOperation(ast::BinaryOp op, int64_t a, int64_t b,
-                                                    Value& result) {
+// The four orderings of two numbers of one type; false for any other operator.
+template <typename T>
+[[gnu::always_inline]] inline bool comparison(ast::BinaryOp op, T a, T b, Value& result) {
     switch (op) {
-        case ast::BinaryOp::Add:
-            result = Value::integer(a + b);
-            return true;
-        case ast::BinaryOp::Subtract:
-            result = Value::integer(a - b);
-            return true;
-        case ast::BinaryOp::Multiply:
-            result = Value::integer(a * b);
-            return true;
         case ast::BinaryOp::Less:
             result = Value::boolean(a < b);
             return true;
@@ -38,6 +28,25 @@ namespace quorvik::script {
             return true;
         default:
             return false;
+    }
+}
+
+// Integer operands take no detour through the general operations; results beyond the
+// integer range become reals, as Value::integer does. False when the operator is another.
+[[gnu::always_inline]] inline bool integerOperation(ast::BinaryOp op, int64_t a, int64_t b,
+                                                    Value& result) {
+    switch (op) {
+        case ast::BinaryOp::Add:
+            result = Value::integer(a + b);
+            return true;
+        case ast::BinaryOp::Subtract:
+            result = Value::integer(a - b);
+            return true;
+        case ast::BinaryOp::Multiply:
+            result = Value::integer(a * b);
+            return true;
+        default:
+            return comparison(op, a, b, result);
     }
 }
 
@@ -56,20 +65,8 @@ namespace quorvik::script {
         case ast::BinaryOp::Multiply:
             number = a * b;
             break;
-        case ast::BinaryOp::Less:
-            result = Value::boolean(a < b);
-            return true;
-        case ast::BinaryOp::LessEqual:
-            result = Value::boolean(a <= b);
-            return true;
-        case ast::BinaryOp::Greater:
-            result = Value::boolean(a > b);
-            return true;
-        case ast::BinaryOp::GreaterEqual:
-            result = Value::boolean(a >= b);
-            return true;
         default:
-            return false;
+            return comparison(op, a, b, result);
     }
     if (!std::isfinite(number)) return false;
     result = Value::real(number);

@@ -445,6 +445,28 @@ ScriptResult<bool> Interpreter::appendToText(Value& slot, std::span<const Value>
     return true;
 }
 
+ScriptResult<Interpreter::CountingBounds> Interpreter::countingBounds(const ast::RepeatStmt& repeat,
+                                                                      const Value& from,
+                                                                      const Value& to,
+                                                                      const Value& by) {
+    auto bound = [&](const Value& value) -> ScriptResult<Value> {
+        if (value.isNumber()) return value;
+        return coerce(value, "long"_4cc, context_);
+    };
+    auto start = bound(from);
+    auto last = bound(to);
+    auto step = bound(by);
+    if (!start) return withRange(std::move(start).error(), repeat.from->range);
+    if (!last) return withRange(std::move(last).error(), repeat.to->range);
+    if (!step) return withRange(std::move(step).error(), repeat.by->range);
+    if (start->kind() == ValueKind::Integer && last->kind() == ValueKind::Integer &&
+        step->kind() == ValueKind::Integer) {
+        return CountingBounds{std::move(*start), std::move(*last), std::move(*step)};
+    }
+    return CountingBounds{Value::real(start->asNumber()), Value::real(last->asNumber()),
+                          Value::real(step->asNumber())};
+}
+
 ScriptResult<Interpreter::Flow> Interpreter::executeRepeat(const ast::RepeatStmt& repeat,
                                                            Frame& frame) {
     using ast::RepeatKind;
@@ -498,24 +520,15 @@ ScriptResult<Interpreter::Flow> Interpreter::executeRepeat(const ast::RepeatStmt
                 if (!step) return std::move(step).error();
                 by = std::move(*step);
             }
-            // Numbers stay as they are; anything else must become an integer.
-            auto bound = [&](const Value& value) -> ScriptResult<Value> {
-                if (value.isNumber()) return value;
-                return coerce(value, "long"_4cc, context_);
-            };
-            auto start = bound(*from);
-            auto end = bound(*to);
-            auto step = bound(by);
-            if (!start) return withRange(std::move(start).error(), repeat.from->range);
-            if (!end) return withRange(std::move(end).error(), repeat.to->range);
-            if (!step) return withRange(std::move(step).error(), repeat.by->range);
-            const bool integral = start->kind() == ValueKind::Integer &&
-                                  end->kind() == ValueKind::Integer &&
-                                  step->kind() == ValueKind::Integer;
-            if (integral) {
-                const int64_t last = end->asInteger(), increment = step->asInteger();
+            auto bounds = countingBounds(repeat, *from, *to, by);
+            if (!bounds) return std::move(bounds).error();
+            const Value& start = bounds->start;
+            const Value& end = bounds->last;
+            const Value& step = bounds->step;
+            if (bounds->integral()) {
+                const int64_t last = end.asInteger(), increment = step.asInteger();
                 if (increment == 0) return Flow::Normal;
-                for (int64_t i = start->asInteger();
+                for (int64_t i = start.asInteger();
                      !stop && (increment > 0 ? i <= last : i >= last); i += increment) {
                     if (auto assigned = assignVariable(*repeat.variable, Value::integer(i), frame);
                         !assigned) {
@@ -526,9 +539,9 @@ ScriptResult<Interpreter::Flow> Interpreter::executeRepeat(const ast::RepeatStmt
                 }
                 return Flow::Normal;
             }
-            const double last = end->asNumber(), increment = step->asNumber();
+            const double last = end.asNumber(), increment = step.asNumber();
             if (increment == 0) return Flow::Normal;
-            for (double x = start->asNumber(); !stop && (increment > 0 ? x <= last : x >= last);
+            for (double x = start.asNumber(); !stop && (increment > 0 ? x <= last : x >= last);
                  x += increment) {
                 if (auto assigned = assignVariable(*repeat.variable, Value::real(x), frame);
                     !assigned) {

@@ -73,6 +73,14 @@ class Interpreter {
     ScriptResult<Flow> execute(const ast::Block& block, Frame& frame);
     ScriptResult<Flow> execute(const ast::Stmt& statement, Frame& frame);
     ScriptResult<Flow> executeRepeat(const ast::RepeatStmt& repeat, Frame& frame);
+    // `repeat with v from a to b by c` with its bounds evaluated: numbers stay, anything
+    // else must become an integer; three integers count as integers, else all are reals.
+    struct CountingBounds {
+        Value start, last, step;
+        bool integral() const { return start.kind() == ValueKind::Integer; }
+    };
+    ScriptResult<CountingBounds> countingBounds(const ast::RepeatStmt& repeat, const Value& from,
+                                                const Value& to, const Value& by);
     std::optional<ScriptResult<Flow>> appendInPlace(const ast::SetStmt& set, Frame& frame);
     // Appends evaluated pieces to the text in a variable's slot, in place; false (and
     // nothing changed) when the slot holds no text or a piece would not become text.

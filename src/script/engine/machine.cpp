@@ -116,8 +116,7 @@ ScriptResult<bool> Interpreter::truthOf(const Operand& operand, const ast::Expr&
     return coerced->asBoolean();
 }
 
-// `repeat with v from a to b by c`: the bounds are evaluated once. Integers count as
-// integers; any real makes the loop count in reals; anything else must become an integer.
+// `repeat with v from a to b by c`: the bounds are evaluated once, into the loop's state.
 ScriptResult<void> Interpreter::startCounting(const Instruction& instruction, const Chunk& chunk,
                                               Frame& frame) {
     const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
@@ -131,27 +130,12 @@ ScriptResult<void> Interpreter::startCounting(const Instruction& instruction, co
         if (!step) return std::move(step).error();
         by = std::move(*step);
     }
-    auto bound = [&](const Value& value) -> ScriptResult<Value> {
-        if (value.isNumber()) return value;
-        return coerce(value, "long"_4cc, context_);
-    };
-    auto start = bound(*from);
-    auto end = bound(*to);
-    auto step = bound(by);
-    if (!start) return withRange(std::move(start).error(), repeat.from->range);
-    if (!end) return withRange(std::move(end).error(), repeat.to->range);
-    if (!step) return withRange(std::move(step).error(), repeat.by->range);
+    auto bounds = countingBounds(repeat, *from, *to, by);
+    if (!bounds) return std::move(bounds).error();
     Value* state = &frame.slots[instruction.a];
-    if (start->kind() == ValueKind::Integer && end->kind() == ValueKind::Integer &&
-        step->kind() == ValueKind::Integer) {
-        state[0] = std::move(*start);
-        state[1] = std::move(*end);
-        state[2] = std::move(*step);
-    } else {
-        state[0] = Value::real(start->asNumber());
-        state[1] = Value::real(end->asNumber());
-        state[2] = Value::real(step->asNumber());
-    }
+    state[0] = std::move(bounds->start);
+    state[1] = std::move(bounds->last);
+    state[2] = std::move(bounds->step);
     return {};
 }
 
