@@ -1,0 +1,102 @@
+// The headless backend: every platform service in memory, with no display. It is what the
+// program shows and reads when it runs without a desktop (tests, the console front end,
+// servers), and lets its user set what a desktop would report: the applications that run
+// and the active one, the screens, the pointer and the keys that are down.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/main_loop.h"
+#include "platform/platform.h"
+
+namespace quorvik::platform::headless {
+
+class HeadlessWorkspace final : public Workspace {
+  public:
+    std::vector<RunningApplication> runningApplications() const override { return running_; }
+    void setRunningApplications(std::vector<RunningApplication> running) {
+        running_ = std::move(running);
+    }
+
+  private:
+    std::vector<RunningApplication> running_;
+};
+
+class HeadlessScreens final : public Screens {
+  public:
+    // One 1920 x 1080 screen with a 24-point bar at its top.
+    HeadlessScreens();
+    std::vector<Screen> screens() const override { return screens_; }
+    int statusBarThickness() const override { return statusBarThickness_; }
+    void setScreens(std::vector<Screen> screens) { screens_ = std::move(screens); }
+
+  private:
+    std::vector<Screen> screens_;
+    int statusBarThickness_ = 24;
+};
+
+class HeadlessInputState final : public InputState {
+  public:
+    Point pointerLocation() const override { return pointer_; }
+    ModifierState modifierState() const override { return modifiers_; }
+    void setPointerLocation(Point pointer) { pointer_ = pointer; }
+    void setModifierState(ModifierState modifiers) { modifiers_ = modifiers; }
+
+  private:
+    Point pointer_;
+    ModifierState modifiers_;
+};
+
+class HeadlessApplicationControl final : public ApplicationControl {
+  public:
+    // The program as the headless desktop shows it: this process, not active, no bundle.
+    HeadlessApplicationControl();
+
+    RunningApplication currentApplication() const override { return self_; }
+    void setActivationPolicy(ActivationPolicy policy) override { policy_ = policy; }
+    void activate(bool ignoringOtherApps) override;
+    void deactivate() override;
+    void terminate() override;
+
+    void setCurrentApplication(RunningApplication self) { self_ = std::move(self); }
+    ActivationPolicy activationPolicy() const { return policy_; }
+    // Whether the last activation ignored other applications; none before any.
+    std::optional<bool> lastActivationIgnoredOthers() const { return lastIgnoredOthers_; }
+    bool isActive() const { return self_.active; }
+    int terminationRequests() const { return terminationRequests_; }
+    // Called on each termination request (the console ends its loop there).
+    void onTerminate(std::function<void()> handler) { onTerminate_ = std::move(handler); }
+
+  private:
+    RunningApplication self_;
+    ActivationPolicy policy_ = ActivationPolicy::Accessory;
+    std::optional<bool> lastIgnoredOthers_;
+    int terminationRequests_ = 0;
+    std::function<void()> onTerminate_;
+};
+
+class HeadlessPlatform final : public Platform {
+  public:
+    Workspace& workspace() override { return workspace_; }
+    Screens& screens() override { return screens_; }
+    InputState& input() override { return input_; }
+    ApplicationControl& application() override { return application_; }
+    MainLoop& mainLoop() override { return mainLoop_; }
+
+    // The same services with their setters, for whoever drives the backend.
+    HeadlessWorkspace& headlessWorkspace() { return workspace_; }
+    HeadlessScreens& headlessScreens() { return screens_; }
+    HeadlessInputState& headlessInput() { return input_; }
+    HeadlessApplicationControl& headlessApplication() { return application_; }
+
+  private:
+    HeadlessWorkspace workspace_;
+    HeadlessScreens screens_;
+    HeadlessInputState input_;
+    HeadlessApplicationControl application_;
+    MainLoop mainLoop_;
+};
+
+}  // namespace quorvik::platform::headless

@@ -1,0 +1,164 @@
+#include "platform/main_loop.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include <glib.h>
+
+namespace quorvik::platform {
+
+namespace {
+
+// Owns one reference to a GLib object of a C type.
+struct MainLoopUnref {
+    void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
+};
+
+// Runs a queued piece of work once and frees it.
+gboolean runWorkOnce(gpointer data) {
+    (*static_cast<std::function<void()>*>(data))();
+    return G_SOURCE_REMOVE;
+}
+
+void deleteWork(gpointer data) {
+    delete static_cast<std::function<void()>*>(data);
+}
+
+// Attaches an idle source that runs the work once on the context's thread.
+void attachWork(GMainContext* context, std::function<void()> work) {
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, runWorkOnce, new std::function<void()>(std::move(work)),
+                          deleteWork);
+    g_source_attach(source, context);
+    g_source_unref(source);
+}
+
+guint millisecondsOf(std::chrono::duration<double> interval) {
+    const double milliseconds = interval.count() * 1000.0;
+    if (!(milliseconds > 0)) return 0;
+    if (milliseconds >= double(G_MAXUINT)) return G_MAXUINT;
+    return guint(milliseconds + 0.5);
+}
+
+}  // namespace
+
+struct MainLoop::Loop {
+    GMainContext* context = g_main_context_default();
+    std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(context, FALSE)};
+};
+
+struct Timer::State {
+    GSource* source = nullptr;  // one reference, held until the timer is cancelled
+    std::function<void()> fire;
+    bool repeats = false;
+    bool active = true;
+
+    ~State() {
+        if (source) {
+            g_source_destroy(source);
+            g_source_unref(source);
+        }
+    }
+};
+
+gboolean Timer::fireState(gpointer data) {
+    // The state stays alive while it fires, even when the callback drops its Timer.
+    std::shared_ptr<Timer::State> state = *static_cast<std::shared_ptr<Timer::State>*>(data);
+    if (!state->repeats) state->active = false;
+    std::function<void()> fire = state->fire;
+    fire();
+    return state->repeats && state->active ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+void Timer::deleteState(gpointer data) {
+    delete static_cast<std::shared_ptr<Timer::State>*>(data);
+}
+
+Timer::Timer(Timer&& other) noexcept : state_(std::move(other.state_)) {}
+
+Timer& Timer::operator=(Timer&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+void Timer::cancel() {
+    if (!state_) return;
+    state_->active = false;
+    if (state_->source) {
+        g_source_destroy(state_->source);
+        g_source_unref(state_->source);
+        state_->source = nullptr;
+    }
+    state_.reset();
+}
+
+bool Timer::isActive() const {
+    return state_ && state_->active;
+}
+
+MainLoop::MainLoop() : loop_(std::make_unique<Loop>()), mainThread_(std::this_thread::get_id()) {}
+
+MainLoop::~MainLoop() = default;
+
+void MainLoop::invokeAndWait(const std::function<void()>& work) {
+    if (isMainThread()) {
+        work();
+        return;
+    }
+    struct Handoff {
+        std::mutex mutex;
+        std::condition_variable doneChanged;
+        bool done = false;
+    };
+    auto handoff = std::make_shared<Handoff>();
+    attachWork(loop_->context, [handoff, &work] {
+        work();
+        std::lock_guard lock(handoff->mutex);
+        handoff->done = true;
+        handoff->doneChanged.notify_all();
+    });
+    std::unique_lock lock(handoff->mutex);
+    handoff->doneChanged.wait(lock, [&] { return handoff->done; });
+}
+
+void MainLoop::post(std::function<void()> work) {
+    attachWork(loop_->context, std::move(work));
+}
+
+Timer MainLoop::addTimer(std::chrono::duration<double> interval, bool repeats,
+                         std::function<void()> fire) {
+    auto state = std::make_shared<Timer::State>();
+    state->fire = std::move(fire);
+    state->repeats = repeats;
+    state->source = g_timeout_source_new(millisecondsOf(interval));
+    g_source_set_callback(state->source, Timer::fireState, new std::shared_ptr<Timer::State>(state),
+                          Timer::deleteState);
+    g_source_attach(state->source, loop_->context);
+    return Timer(std::move(state));
+}
+
+void MainLoop::run() {
+    g_main_loop_run(loop_->loop.get());
+}
+
+void MainLoop::quit() {
+    g_main_loop_quit(loop_->loop.get());
+}
+
+bool MainLoop::iterateUntil(const std::function<bool()>& condition,
+                            std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    // A short wake-up keeps a blocking iteration from outliving the deadline.
+    Timer tick = addTimer(std::chrono::milliseconds(5), true, [] {});
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        g_main_context_iteration(loop_->context, TRUE);
+    }
+    return true;
+}
+
+}  // namespace quorvik::platform

@@ -1,0 +1,25 @@
+// The platform services the program's logic uses, one interface each. A backend (headless
+// or desktop) owns the implementations and lends them out through this view.
+#pragma once
+
+#include "platform/application_control.h"
+#include "platform/input_state.h"
+#include "platform/screens.h"
+#include "platform/workspace.h"
+
+namespace quorvik::platform {
+
+class MainLoop;
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    virtual Workspace& workspace() = 0;
+    virtual Screens& screens() = 0;
+    virtual InputState& input() = 0;
+    virtual ApplicationControl& application() = 0;
+    virtual MainLoop& mainLoop() = 0;
+};
+
+}  // namespace quorvik::platform

@@ -1,0 +1,88 @@
+#include "platform/main_loop.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace quorvik::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(MainLoop, WorkFromAnotherThreadRunsOnTheMainThreadAndTheCallerWaits) {
+    MainLoop loop;
+    std::atomic<bool> ranOnMain = false, callerSawIt = false;
+    std::thread worker([&] {
+        loop.invokeAndWait([&] { ranOnMain = loop.isMainThread(); });
+        callerSawIt = ranOnMain.load();  // the work is done when invokeAndWait returns
+    });
+    EXPECT_TRUE(loop.iterateUntil([&] { return callerSawIt.load(); }));
+    worker.join();
+    EXPECT_TRUE(ranOnMain);
+}
+
+TEST(MainLoop, InvokeAndWaitOnTheMainThreadRunsAtOnce) {
+    MainLoop loop;
+    bool ran = false;
+    loop.invokeAndWait([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST(MainLoop, PostedWorkRunsLaterInOrder) {
+    MainLoop loop;
+    std::vector<int> order;
+    loop.post([&] { order.push_back(1); });
+    loop.post([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(loop.iterateUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(MainLoop, TimersFireOnceOrRepeatUntilCancelled) {
+    MainLoop loop;
+    int once = 0, repeated = 0;
+    Timer single = loop.addTimer(10ms, false, [&] { ++once; });
+    Timer repeating = loop.addTimer(10ms, true, [&] { ++repeated; });
+    EXPECT_TRUE(loop.iterateUntil([&] { return repeated >= 3; }));
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(single.isActive());
+    EXPECT_TRUE(repeating.isActive());
+    repeating.cancel();
+    const int afterCancel = repeated;
+    loop.iterateUntil([] { return false; }, 50ms);
+    EXPECT_EQ(repeated, afterCancel);
+}
+
+TEST(MainLoop, ATimerMayDropItselfWhileItFires) {
+    MainLoop loop;
+    int fired = 0;
+    auto timer = std::make_unique<Timer>();
+    *timer = loop.addTimer(5ms, true, [&] {
+        ++fired;
+        timer.reset();
+    });
+    loop.iterateUntil([] { return false; }, 50ms);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(MainLoop, ADestroyedTimerNeverFires) {
+    MainLoop loop;
+    bool fired = false;
+    {
+        Timer timer = loop.addTimer(5ms, false, [&] { fired = true; });
+    }
+    loop.iterateUntil([] { return false; }, 30ms);
+    EXPECT_FALSE(fired);
+}
+
+TEST(MainLoop, RunEndsWhenQuitIsCalled) {
+    MainLoop loop;
+    Timer stop = loop.addTimer(5ms, false, [&] { loop.quit(); });
+    loop.run();
+    EXPECT_FALSE(stop.isActive());
+}
+
+}  // namespace
+}  // namespace quorvik::platform
