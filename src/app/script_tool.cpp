@@ -5,10 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/events/command_event_manager.h"
-#include "core/host/host_commands.h"
-#include "core/store/named_value_store.h"
-#include "core/store/store_commands.h"
+#include "core/delegate/tamsell_app_delegate.h"
+#include "platform/headless/headless_platform.h"
 #include "script/engine/script.h"
 #include "script/engine/script_file.h"
 
@@ -31,22 +29,26 @@ constexpr std::string_view kUsage =
     "Errors go to standard error as FILE:LINE:COLUMN: error NUMBER: MESSAGE, with exit\n"
     "status 1. The script's log goes to standard error. See docs/quorvik-script.md.\n";
 
-// Log lines go to standard error; command events go to the commands built so far (the
-// host's log and sleep, the named value store), held for the one run of the tool.
-class ToolHost final : public script::ScriptHost {
+// The program a script runs in: the headless backend and an application delegate whose
+// command events serve the script, held for the one run of the tool. The script is its
+// main script, so handlers that the script has run through the program (runHandler) run
+// in the same script. Log lines go to standard error.
+class ToolProgram {
   public:
-    ToolHost() {
-        core::registerHostCommands(commands_, isDebugLog_,
-                                   [](std::string_view line) { std::cerr << line << "\n"; });
-        core::registerStoreCommands(commands_, store_);
+    explicit ToolProgram(std::string scriptPath)
+        : delegate_(platform_,
+                    {.applicationName = "quorvik",
+                     .mainScriptPath = std::move(scriptPath),
+                     .systemLog = [](std::string_view line) { std::cerr << line << "\n"; }}) {}
+
+    script::ScriptHost& host() { return delegate_; }
+    void adopt(std::shared_ptr<script::Script> script) {
+        delegate_.adoptMainScript(std::move(script));
     }
-    AppleEvent sendEvent(const AppleEvent& event) override { return commands_.deliver(event); }
-    void log(std::string_view line) override { std::cerr << line << "\n"; }
 
   private:
-    bool isDebugLog_ = true;
-    core::NamedValueStore store_;
-    core::CommandEventManager commands_;
+    platform::headless::HeadlessPlatform platform_;
+    core::TamsellAppDelegate delegate_;
 };
 
 bool isHelp(std::string_view argument) {
@@ -101,25 +103,28 @@ int runAndPrint(script::Script& script, std::string_view name,
 }
 
 int runSource(const std::string& source) {
-    ToolHost host;
-    auto compiled = script::Script::compile(source, host);
+    ToolProgram program("");
+    auto compiled = script::Script::compile(source, program.host());
     if (!compiled) {
         printError("-e", source, compiled.error());
         return 1;
     }
-    return runAndPrint(**compiled, "-e", {});
+    std::shared_ptr<script::Script> script = std::move(*compiled);
+    program.adopt(script);
+    return runAndPrint(*script, "-e", {});
 }
 
 int runFile(const std::string& path, std::span<const std::string_view> handlerAndArguments,
             bool persist) {
-    ToolHost host;
-    auto loaded = script::loadScriptFile(path, host);
+    ToolProgram program(path);
+    auto loaded = script::loadScriptFile(path, program.host());
     if (!loaded) return cannotRead(path);
     auto& compiled = *loaded;
     if (!compiled) {
         printFileError(path, compiled.error());
         return 1;
     }
+    program.adopt(*compiled);
     script::Script& script = **compiled;
     const int status = runAndPrint(script, path, handlerAndArguments);
     // The state is stored after a failed run too, as far as the run got.
@@ -153,8 +158,8 @@ int compileCommand(std::span<const std::string_view> arguments) {
     const std::optional<std::string> text = readText(input);
     if (!text) return cannotRead(input);
     const std::string_view source = script::splitScriptFile(*text).source;
-    ToolHost host;
-    auto compiled = script::Script::compile(std::string(source), host);
+    ToolProgram program(output);
+    auto compiled = script::Script::compile(std::string(source), program.host());
     if (!compiled) {
         printError(input, source, compiled.error());
         return 1;

@@ -17,6 +17,13 @@ void MainScript::releaseIfChanged() {
     loaded_.reset();
 }
 
+void MainScript::adopt(std::shared_ptr<script::Script> script) {
+    std::error_code error;
+    const auto date = std::filesystem::last_write_time(path_, error);
+    if (!error) date_ = date;
+    loaded_ = std::move(script);
+}
+
 std::optional<script::ScriptResult<std::shared_ptr<script::Script>>> MainScript::script() {
     if (loaded_) return script::ScriptResult<std::shared_ptr<script::Script>>(loaded_);
     auto loaded = script::loadScriptFile(path_, host_);

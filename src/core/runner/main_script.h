@@ -28,9 +28,15 @@ class MainScript {
     // not end it.
     std::optional<script::ScriptResult<std::shared_ptr<script::Script>>> script();
 
+    // Takes a script that was loaded from the file (or compiled from text when there is no
+    // file) as the loaded one, with the file's date of now.
+    void adopt(std::shared_ptr<script::Script> script);
+
     // Drops the loaded script (its state is lost unless it was stored).
     void release() { loaded_.reset(); }
     bool isLoaded() const { return loaded_ != nullptr; }
+    // The loaded script, without loading one.
+    const std::shared_ptr<script::Script>& loaded() const { return loaded_; }
 
   private:
     std::string path_;

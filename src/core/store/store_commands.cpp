@@ -6,8 +6,6 @@ namespace quorvik::core {
 
 namespace {
 
-constexpr FourCharCode kDictClass = "Dict"_4cc;
-
 // The direct parameter read as a list; nothing to work on when it has no list reading.
 std::optional<ScriptList> itemsOf(const AppleEvent& event) {
     const Descriptor* input = event.directParameter();
@@ -39,23 +37,20 @@ CommandOperation listCommand(NamedValueStore& store,
 
 }  // namespace
 
-void registerStoreCommands(CommandEventManager& manager, NamedValueStore& store) {
-    manager.registerOperation(kDictClass, "Init"_4cc, "handleAppleEvent_Dictinit",
-                              [&store](const AppleEvent&, AppleEvent&) { store.init(); });
-    manager.registerOperation(kDictClass, "SetV"_4cc, "handleAppleEvent_DictsetValue",
-                              listCommand(store, &NamedValueStore::setValue));
-    manager.registerOperation(kDictClass, "GetL"_4cc, "handleAppleEvent_DictgetList",
-                              listOperation(store, &NamedValueStore::getList));
-    manager.registerOperation(kDictClass, "GetV"_4cc, "handleAppleEvent_DictgetValue",
-                              listOperation(store, &NamedValueStore::getValue));
-    manager.registerOperation(kDictClass, "DelV"_4cc, "handleAppleEvent_DictdeleteValue",
-                              listCommand(store, &NamedValueStore::deleteValue));
-    manager.registerOperation(kDictClass, "DelA"_4cc, "handleAppleEvent_DictdeleteAllValue",
-                              listCommand(store, &NamedValueStore::deleteAllValue));
-    manager.registerOperation(kDictClass, "AKey"_4cc, "handleAppleEvent_DictallKeys",
-                              listOperation(store, &NamedValueStore::allKeys));
-    manager.registerOperation(kDictClass, "AVal"_4cc, "handleAppleEvent_DictallValues",
-                              listOperation(store, &NamedValueStore::allValues));
+void addStoreCommands(CommandOperations& operations, NamedValueStore& store) {
+    operations["handleAppleEvent_Dictinit"] = [&store](const AppleEvent&, AppleEvent&) {
+        store.init();
+    };
+    operations["handleAppleEvent_DictsetValue"] = listCommand(store, &NamedValueStore::setValue);
+    operations["handleAppleEvent_DictgetList"] = listOperation(store, &NamedValueStore::getList);
+    operations["handleAppleEvent_DictgetValue"] = listOperation(store, &NamedValueStore::getValue);
+    operations["handleAppleEvent_DictdeleteValue"] =
+        listCommand(store, &NamedValueStore::deleteValue);
+    operations["handleAppleEvent_DictdeleteAllValue"] =
+        listCommand(store, &NamedValueStore::deleteAllValue);
+    operations["handleAppleEvent_DictallKeys"] = listOperation(store, &NamedValueStore::allKeys);
+    operations["handleAppleEvent_DictallValues"] =
+        listOperation(store, &NamedValueStore::allValues);
 }
 
 }  // namespace quorvik::core

@@ -512,7 +512,9 @@ ExprPtr Parser::parseListOrRecord(Punct close) {
                 key = RecordKey::label(label.text);
                 state_.advance();
             } else if (label.kind == TokenKind::Word) {
-                // The longest property term at the cursor, else a user label.
+                // The longest property term at the cursor, else a user label. "result"
+                // names the result variable, not a property of objects, so it labels a
+                // user field: handlers answer the program with {result: …} records.
                 std::string phrase;
                 size_t bestWords = 0;
                 const terms::StandardTerm* best = nullptr;
@@ -520,7 +522,7 @@ ExprPtr Parser::parseListOrRecord(Punct close) {
                     if (state_.peek(words - 1).kind != TokenKind::Word) break;
                     phrase += (words > 1 ? " " : "") + state_.peek(words - 1).folded;
                     if (const auto* term = terms::findByName(phrase, terms::TermKind::Property);
-                        term && state_.peek(words).is(Punct::Colon)) {
+                        term && term->code != "rslt"_4cc && state_.peek(words).is(Punct::Colon)) {
                         best = term;
                         bestWords = words;
                     }

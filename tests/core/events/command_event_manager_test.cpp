@@ -55,10 +55,42 @@ TEST(CommandEventManager, ARegistrationAgainReplacesTheFirstInItsPlace) {
     EXPECT_EQ(manager.registrations()[1].name, "second");
 }
 
+TEST(CommandEventTable, OfferedOperationsAreRegisteredInTheTableOrder) {
+    const auto table = commandEventTable();
+    ASSERT_EQ(table.size(), 64u);
+    EXPECT_EQ(table.front().operationName, "handleAppleEvent_getURL");
+    EXPECT_EQ(table.back().operationName, kOperationWithoutWork);
+
+    CommandEventManager manager;
+    CommandOperations operations;
+    int runs = 0;
+    // Offered in another order than the table's; one operation serves two rows.
+    operations["handleAppleEvent_appUtil"] = [&](const AppleEvent&, AppleEvent&) { ++runs; };
+    operations["handleAppleEvent_runHandler"] = [&](const AppleEvent&, AppleEvent&) { ++runs; };
+    operations["handleAppleEvent_sleep"] = [&](const AppleEvent&, AppleEvent&) { ++runs; };
+    registerCommandEvents(manager, operations);
+
+    std::vector<std::string> registered;
+    for (const auto& registration : manager.registrations())
+        registered.push_back(registration.name);
+    EXPECT_EQ(registered,
+              (std::vector<std::string>{"handleAppleEvent_sleep", "handleAppleEvent_runHandler",
+                                        "handleAppleEvent_runHandler", "handleAppleEvent_appUtil",
+                                        "handleAppleEvent_setMedia"}));
+    manager.deliver(eventOf("QvIk"_4cc, "RunH"_4cc));
+    manager.deliver(eventOf("QVIK"_4cc, "RunH"_4cc));
+    EXPECT_EQ(runs, 2);
+    // A family that offers nothing leaves its events unhandled.
+    EXPECT_EQ(manager.deliver(eventOf("Text"_4cc, "Regx"_4cc)).errorNumber(), -1708);
+    EXPECT_FALSE(manager.deliver(eventOf("PrSk"_4cc, "Medi"_4cc)).errorNumber());
+}
+
 TEST(StoreCommands, TheStoreAnswersThroughItsEvents) {
     CommandEventManager manager;
     NamedValueStore store;
-    registerStoreCommands(manager, store);
+    CommandOperations operations;
+    addStoreCommands(operations, store);
+    registerCommandEvents(manager, operations);
     const ScriptValue table = ScriptValue::ofText("t"), key = ScriptValue::ofText("k");
     EXPECT_EQ(answerOf(manager.deliver(eventOf("Dict"_4cc, "SetV"_4cc,
                                                ScriptList{table, key, ScriptValue::ofInteger(7)}))),

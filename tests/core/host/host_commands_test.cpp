@@ -12,8 +12,10 @@ TEST(HostCommands, LogWritesADescriptionWhileDebugLoggingIsOn) {
     CommandEventManager manager;
     bool isDebugLog = true;
     std::vector<std::string> lines;
-    registerHostCommands(manager, isDebugLog,
-                         [&](std::string_view line) { lines.emplace_back(line); });
+    CommandOperations operations;
+    addHostCommands(operations, isDebugLog,
+                    [&](std::string_view line) { lines.emplace_back(line); });
+    registerCommandEvents(manager, operations);
     const struct {
         std::optional<Descriptor> input;
         const char* line;

@@ -1,0 +1,185 @@
+#include "core/delegate/tamsell_app_delegate.h"
+
+#include <filesystem>
+
+#include "commands/application_commands.h"
+#include "core/events/command_event_table.h"
+#include "core/host/host_commands.h"
+#include "core/result/result_record_interpreter.h"
+#include "core/runner/runner_commands.h"
+#include "core/store/store_commands.h"
+#include "core/value/value_conversion.h"
+#include "menubar/screen_records.h"
+
+namespace quorvik::core {
+
+TamsellAppDelegate* gTamsellAppDelegate = nullptr;
+
+std::string mainScriptPathOf(std::string_view bundlePath) {
+    return std::string(bundlePath) + "/Contents/Resources/Scripts/main.scpt";
+}
+
+namespace {
+
+// The init script lies beside the main script (in a bundle, Contents/Resources/Scripts).
+std::string initScriptPathBeside(const std::string& mainScriptPath) {
+    return (std::filesystem::path(mainScriptPath).parent_path() / "init.scpt").string();
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSetup setup)
+    : platform_(platform),
+      setup_(std::move(setup)),
+      nullSubstitutes_(ScriptValue::missingValue(), ScriptValue::missingValue()),
+      mainScript_(setup_.mainScriptPath, *this),
+      runner_(
+          mainScript_, switchboard_, fields_.isLogAppleScriptError, setup_.applicationName,
+          {.makeArgv = [this](ScriptList arguments) { return makeArgv(std::move(arguments)); },
+           .handleResult = [this](const Descriptor& result) { handleAppleScriptResult(result); },
+           .systemLog = setup_.systemLog}),
+      interpreter_(std::make_unique<ResultRecordInterpreter>(*this)),
+      allScreenDicArray_(menubar::allScreenDicArray(platform.screens().screens())),
+      currentAppInfo_(commands::runAppDicWithNSRunningApplication(
+          platform.application().currentApplication(), allScreenDicArray_, platform.input())) {
+    gTamsellAppDelegate = this;
+    const int32_t barHeight = platform_.screens().statusBarThickness();
+    fields_.menuBarItemImageMaxHeight = barHeight;
+    fields_.menuBarItemAlternateImageMaxHeight = barHeight;
+    registerCommandEvents();
+}
+
+TamsellAppDelegate::~TamsellAppDelegate() {
+    if (gTamsellAppDelegate == this) gTamsellAppDelegate = nullptr;
+}
+
+void TamsellAppDelegate::registerCommandEvents() {
+    CommandOperations operations;
+    addHostCommands(operations, fields_.isDebugLog, setup_.systemLog);
+    addRunnerCommands(operations, {.runHandler =
+                                       [this](std::string_view name, ScriptList arguments) {
+                                           doAppleScriptWithFunction(name, std::move(arguments));
+                                       },
+                                   .handleResult =
+                                       [this](const Descriptor& result) {
+                                           platform_.mainLoop().invokeAndWait(
+                                               [&] { handleAppleScriptResult(result); });
+                                       }});
+    addStoreCommands(operations, scriptVarDic_);
+    commands::addApplicationCommands(operations,
+                                     {.activeAppInfoDic = [this] { return activeAppInfoDic(); },
+                                      .currentAppInfoDic = [this] { return currentAppInfoDic(); },
+                                      .application = platform_.application()});
+    core::registerCommandEvents(commandEvents_, operations);
+}
+
+AppleEvent TamsellAppDelegate::sendEvent(const AppleEvent& event) {
+    AppleEvent reply = AppleEvent::reply();
+    platform_.mainLoop().invokeAndWait([&] { reply = commandEvents_.deliver(event); });
+    return reply;
+}
+
+void TamsellAppDelegate::log(std::string_view line) {
+    systemLog(line);
+}
+
+void TamsellAppDelegate::doAppleScriptWithFunction(std::string_view name, ScriptList argv) {
+    runner_.doAppleScriptWithFunction(name, std::move(argv));
+}
+
+void TamsellAppDelegate::doAppleScriptWithArray(const ScriptList& nameAndArguments) {
+    runner_.doAppleScriptWithArray(nameAndArguments);
+}
+
+bool TamsellAppDelegate::doAppleScriptWithEvent(std::string_view eventName,
+                                                const ScriptList& unused) {
+    return runner_.doAppleScriptWithEvent(eventName, unused);
+}
+
+ScriptList TamsellAppDelegate::makeArgv(ScriptList arguments) {
+    // With no active application the record holds only the pointer, screens and keys.
+    arguments.push_back(ScriptValue::ofRecord(commands::runAppDicWithNSRunningApplication(
+        commands::activeApplication(platform_.workspace()), allScreenDicArray_,
+        platform_.input())));
+    setValueTocurrentAppInfoDic();
+    arguments.push_back(ScriptValue::ofRecord(currentAppInfo_.record()));
+    return arguments;
+}
+
+void TamsellAppDelegate::release_mainScript_if_changed() {
+    runner_.release_mainScript_if_changed();
+}
+
+std::optional<Descriptor> TamsellAppDelegate::doAppleScriptWithScriptFile(
+    const std::string& path, std::string_view functionName, const std::optional<ScriptList>& argv) {
+    std::optional<Descriptor> arguments = argv ? sendList(*argv) : Descriptor::emptyList();
+    if (!arguments) return std::nullopt;
+    return runHandlerOfScriptFile(path, functionName, *arguments, *this);
+}
+
+bool TamsellAppDelegate::saveToFile(const std::string& path) {
+    return runner_.saveToFile(path);
+}
+
+void TamsellAppDelegate::handleAppleScriptResult(const std::optional<Descriptor>& result) {
+    if (result) interpreter_->handleAppleScriptResult(*result);
+}
+
+std::optional<ScriptRecord> TamsellAppDelegate::activeAppInfoDic() {
+    const std::optional<platform::RunningApplication> active =
+        commands::activeApplication(platform_.workspace());
+    if (!active) return std::nullopt;
+    return commands::runAppDicWithNSRunningApplication(active, allScreenDicArray_,
+                                                       platform_.input());
+}
+
+const ScriptRecord& TamsellAppDelegate::currentAppInfoDic() {
+    setValueTocurrentAppInfoDic();
+    return currentAppInfo_.record();
+}
+
+void TamsellAppDelegate::setValueTocurrentAppInfoDic() {
+    // No web view windows or status item exist yet in this build of the program.
+    const commands::ProgramWindows windows;
+    const std::string scriptsFolder =
+        withTrailingSlash(std::filesystem::path(mainScript_.path()).parent_path().string());
+    const commands::ProgramFacts facts{
+        .scriptPath = mainScript_.path(),
+        .resourcesFolderPath =
+            setup_.bundlePath.empty() ? scriptsFolder : setup_.bundlePath + "/Contents/Resources/",
+        .scriptsFolderPath = scriptsFolder,
+        .urlSchemes = setup_.urlSchemes,
+    };
+    currentAppInfo_.setValueTocurrentAppInfoDic(windows, facts);
+}
+
+void TamsellAppDelegate::didChangeScreenParameters() {
+    allScreenDicArray_ = menubar::allScreenDicArray(platform_.screens().screens());
+}
+
+void TamsellAppDelegate::quit() {
+    platform_.application().terminate();
+}
+
+void TamsellAppDelegate::runInitScript() {
+    if (fields_.runServiceCount != 0) return;
+    (void)doAppleScriptWithScriptFile(initScriptPathBeside(mainScript_.path()), "doinit",
+                                      std::nullopt);
+}
+
+void TamsellAppDelegate::startQuitTimer() {
+    stopQuitTimer();
+    quitTimer_ = platform_.mainLoop().addTimer(std::chrono::duration<double>(fields_.quitAfterSec),
+                                               true, [this] { checkTerminate(); });
+}
+
+void TamsellAppDelegate::stopQuitTimer() {
+    quitTimer_.cancel();
+}
+
+}  // namespace quorvik::core

@@ -1,0 +1,126 @@
+// TamsellAppDelegate: the owner of all of the program's run-time state. It owns one object
+// per subsystem (the runner with the main script, the switchboard, the named value store,
+// the command events, the application records, the quit timer...) and offers their named
+// operations, which forward to them. The script reaches the program through it: as the
+// script's host it delivers the command events the script sends.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/application_records.h"
+#include "core/delegate/delegate_fields.h"
+#include "core/events/command_event_manager.h"
+#include "core/host/system_log.h"
+#include "core/runner/main_script.h"
+#include "core/runner/script_runner.h"
+#include "core/store/named_value_store.h"
+#include "core/switchboard/event_switchboard.h"
+#include "core/value/null_substitutes.h"
+#include "platform/main_loop.h"
+#include "platform/platform.h"
+#include "script/engine/script_host.h"
+
+namespace quorvik::core {
+
+class ResultRecordInterpreter;
+
+// What the delegate is told about the program it runs.
+struct DelegateSetup {
+    std::string applicationName{};  // in the error log line
+    std::string bundlePath{};       // empty when the script runs without a bundle
+    std::string mainScriptPath{};   // see mainScriptPathOf
+    std::vector<std::string> urlSchemes{};
+    SystemLog systemLog = standardErrorLog();
+};
+
+// The main script of a bundle: Contents/Resources/Scripts/main.scpt.
+std::string mainScriptPathOf(std::string_view bundlePath);
+
+class TamsellAppDelegate final : public script::ScriptHost {
+  public:
+    // Sets the program up as start-up does before the script is first called: the
+    // substitutes for absent values, the screens, the tables, the settings and the command
+    // events. It becomes the process-wide delegate until it ends.
+    TamsellAppDelegate(platform::Platform& platform, DelegateSetup setup);
+    ~TamsellAppDelegate() override;
+    TamsellAppDelegate(const TamsellAppDelegate&) = delete;
+    TamsellAppDelegate& operator=(const TamsellAppDelegate&) = delete;
+
+    // The script's host: command events go to their operations, on the main thread.
+    AppleEvent sendEvent(const AppleEvent& event) override;
+    void log(std::string_view line) override;
+
+    // The runner.
+    void doAppleScriptWithFunction(std::string_view name, ScriptList argv);
+    void doAppleScriptWithArray(const ScriptList& nameAndArguments);
+    bool doAppleScriptWithEvent(std::string_view eventName, const ScriptList& unused = {});
+    ScriptList makeArgv(ScriptList arguments);
+    void release_mainScript_if_changed();
+    // Runs an already loaded script as the main script (the script tools do so).
+    void adoptMainScript(std::shared_ptr<script::Script> script) {
+        mainScript_.adopt(std::move(script));
+    }
+    std::optional<Descriptor> doAppleScriptWithScriptFile(const std::string& path,
+                                                          std::string_view functionName,
+                                                          const std::optional<ScriptList>& argv);
+    bool saveToFile(const std::string& path);
+    const std::optional<ScriptValue>& handlerResult() const { return fields_.handlerResult; }
+
+    // The result record interpreter; none (a failed run) does nothing.
+    void handleAppleScriptResult(const std::optional<Descriptor>& result);
+
+    // The switchboard.
+    bool isDoEvent(std::string_view eventName) { return switchboard_.isDoEvent(eventName); }
+
+    // The application records: the active application's (none when no application is
+    // active) and the program's own, refreshed.
+    std::optional<ScriptRecord> activeAppInfoDic();
+    const ScriptRecord& currentAppInfoDic();
+    void setValueTocurrentAppInfoDic();
+    // Rebuilds the screen list the records report.
+    void didChangeScreenParameters();
+
+    // Termination and the quit timer.
+    void quit();
+    void runInitScript();
+    void startQuitTimer();
+    void stopQuitTimer();
+    void checkTerminate() { quit(); }
+    bool hasQuitTimer() const { return quitTimer_.isActive(); }
+
+    DelegateFields& fields() { return fields_; }
+    const DelegateFields& fields() const { return fields_; }
+    EventSwitchboard& switchboard() { return switchboard_; }
+    NamedValueStore& scriptVarDic() { return scriptVarDic_; }
+    const CommandEventManager& commandEvents() const { return commandEvents_; }
+    platform::Platform& platform() { return platform_; }
+    const std::string& mainScriptPath() const { return mainScript_.path(); }
+    const ScriptList& allScreenDicArray() const { return allScreenDicArray_; }
+
+  private:
+    void registerCommandEvents();
+    void systemLog(std::string_view line) const { setup_.systemLog(line); }
+
+    platform::Platform& platform_;
+    DelegateSetup setup_;
+    ScopedNullSubstitutes nullSubstitutes_;
+    DelegateFields fields_;
+    EventSwitchboard switchboard_;
+    NamedValueStore scriptVarDic_;
+    CommandEventManager commandEvents_;
+    MainScript mainScript_;
+    ScriptRunner runner_;
+    std::unique_ptr<ResultRecordInterpreter> interpreter_;
+    ScriptList allScreenDicArray_;
+    commands::CurrentAppInfo currentAppInfo_;
+    platform::Timer quitTimer_;
+};
+
+// The delegate of the running program, for platform callbacks that reach it through a
+// plain function; none while no delegate exists.
+extern TamsellAppDelegate* gTamsellAppDelegate;
+
+}  // namespace quorvik::core
