@@ -7,4 +7,5 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh"
 "$root/build-bench/bench/core/quorvik_core_bench" "$@"
+"$root/build-bench/bench/host/quorvik_host_bench" "$@"
 python3 "$root/bench/script/run.py" --quorvik "$root/build-bench/src/app/quorvik"

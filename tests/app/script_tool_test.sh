@@ -38,7 +38,21 @@ expect "store commands reach the named value store" 0 '{7, "d", {"A", "b"}}' \
 {(«event DictGetV» {"t", "b"}) + 6, «event DictGetV» {"t", "k", "d"}, «event DictAKey» {"t", "caseInsensitiveCompare"}}'
 expect "the log command writes to standard error" 0 '{1, "a"}' \
     "$quorvik" script run -e '«event DebugLog» {1, "a"}'
-expect "other command events are not handled" 1 \
+expect "a handler runs another through the program, and a record applies at once" 0 5 \
+    "$quorvik" script run -e 'on dohandlerremember(request, activeApp, currentApp)
+    «event DictSetV» {"t", "seen", n of request}
+end dohandlerremember
+«event QvIkRunH» {Handler:"Remember", n:5}
+«event QVIKHndl» {debuglog:0}
+«event DebugLog» "not written while debug logging is off"
+«event Sleep___» 0.01
+«event DictGetV» {"t", "seen"}'
+expect "application commands" 0 '{missing value, record, true}' \
+    "$quorvik" script run -e 'set current to «event InfoTApp»
+«event App_ActP» "LSUIElement"
+«event App_Util» {"activate", 1}
+{«event InfoAApp», class of current, processorCount of current > 0}'
+expect "command events of families not built are not handled" 1 \
     "-e:1:1: error -1708: The AppleEvent was not handled by any handler." \
     "$quorvik" script run -e '«event NoneNone» 1'
 

@@ -48,20 +48,35 @@ std::string Interpreter::logText(const Value& value) const {
 // use: at most kStackBudget, and never closer than kStackReserve to the thread's end. Later
 // calls measure against that, so deep recursion fails with "Stack overflow." whatever the
 // size of the thread's stack or of the C++ frames (which sanitizers enlarge).
+namespace {
+
+// The lowest address of the calling thread's stack, when the system tells it. Read once
+// per thread: on the main thread the system parses /proc/self/maps to answer, which would
+// cost more than a short handler run.
+std::optional<uintptr_t> threadStackLowest() {
+    thread_local const std::optional<uintptr_t> lowest = []() -> std::optional<uintptr_t> {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0) return std::nullopt;
+        void* bottom = nullptr;
+        size_t size = 0;
+        const bool known = pthread_attr_getstack(&attributes, &bottom, &size) == 0;
+        pthread_attr_destroy(&attributes);
+        if (!known) return std::nullopt;
+        return reinterpret_cast<uintptr_t>(bottom);
+    }();
+    return lowest;
+}
+
+}  // namespace
+
 bool Interpreter::measureStack() {
     char marker;
     const auto here = reinterpret_cast<uintptr_t>(&marker);
     stackBase_ = here;
     stackBudget_ = kStackBudget;
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-        void* lowest = nullptr;
-        size_t size = 0;
-        if (pthread_attr_getstack(&attributes, &lowest, &size) == 0) {
-            const uintptr_t left = here - reinterpret_cast<uintptr_t>(lowest);
-            stackBudget_ = left > kStackReserve ? std::min(kStackBudget, left - kStackReserve) : 0;
-        }
-        pthread_attr_destroy(&attributes);
+    if (const std::optional<uintptr_t> lowest = threadStackLowest(); lowest && here > *lowest) {
+        const uintptr_t left = here - *lowest;
+        stackBudget_ = left > kStackReserve ? std::min(kStackBudget, left - kStackReserve) : 0;
     }
     return true;
 }
