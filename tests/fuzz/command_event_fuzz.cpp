@@ -1,0 +1,44 @@
+// Fuzz target: a descriptor from outside as the direct parameter of every command event the
+// program has registered, and as a handler's result record. Commands and the interpreter
+// must answer or skip, never crash, whatever they are given.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "core/delegate/tamsell_app_delegate.h"
+#include "core/descriptor/flatten.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+using namespace quorvik;
+
+// One program for the whole run: its main script and init script do not exist, so the
+// commands that run handlers find nothing to run.
+core::TamsellAppDelegate& program() {
+    static platform::headless::HeadlessPlatform platform;
+    static core::TamsellAppDelegate delegate(
+        platform, {.applicationName = "Fuzz",
+                   .mainScriptPath = "/nonexistent/quorvik-fuzz/main.scpt",
+                   .systemLog = [](std::string_view) {}});
+    return delegate;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const Result<Descriptor> descriptor = unflatten(bytes);
+    if (!descriptor) return 0;
+    core::TamsellAppDelegate& delegate = program();
+    for (const auto& registration : delegate.commandEvents().registrations()) {
+        // Sleeping is the command's whole point; a fuzzed length would only stall the run.
+        if (registration.eventClass == "Slee"_4cc) continue;
+        AppleEvent event(registration.eventClass, registration.eventID);
+        event.setDirectParameter(*descriptor);
+        (void)delegate.sendEvent(event);
+    }
+    delegate.handleAppleScriptResult(*descriptor);
+    delegate.stopQuitTimer();
+    return 0;
+}
