@@ -9,16 +9,14 @@
 #include <unistd.h>
 
 #include "commands/modifier_key_list.h"
+#include "core/value/number_reading.h"
 
 namespace quorvik::commands {
 
 namespace {
 
-// Truncates toward zero; a coordinate beyond the 32-bit range is clamped and NaN gives 0.
 ScriptValue wholeNumber(double coordinate) {
-    const int64_t truncated = Number::real(coordinate).asInt64();
-    return ScriptValue::ofInteger(static_cast<int32_t>(std::clamp<int64_t>(
-        truncated, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+    return ScriptValue::ofInteger(truncatedInt32(coordinate));
 }
 
 // A 32-bit integer when the value fits, so that scripts get the usual integer kind.

@@ -1,18 +1,13 @@
 #include "menubar/screen_records.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
+#include "core/value/number_reading.h"
 
 namespace quorvik::menubar {
 
 namespace {
 
-// Truncates toward zero; a coordinate beyond the 32-bit range is clamped and NaN gives 0.
 ScriptValue wholeNumber(double coordinate) {
-    const int64_t truncated = Number::real(coordinate).asInt64();
-    return ScriptValue::ofInteger(static_cast<int32_t>(std::clamp<int64_t>(
-        truncated, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+    return ScriptValue::ofInteger(truncatedInt32(coordinate));
 }
 
 ScriptRecord screenRecord(const platform::Screen& screen) {

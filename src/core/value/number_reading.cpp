@@ -69,11 +69,23 @@ std::optional<int64_t> integerValueOf(const ScriptValue& value) {
     return std::nullopt;
 }
 
+namespace {
+
+int32_t clampedInt32(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
 std::optional<int32_t> int32ValueOf(const ScriptValue& value) {
     const std::optional<int64_t> integer = integerValueOf(value);
     if (!integer) return std::nullopt;
-    return int32_t(std::clamp<int64_t>(*integer, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
+    return clampedInt32(*integer);
+}
+
+int32_t truncatedInt32(double value) {
+    return clampedInt32(Number::real(value).asInt64());
 }
 
 std::optional<double> realValueOf(const ScriptValue& value) {

@@ -27,4 +27,8 @@ std::optional<int32_t> int32ValueOf(const ScriptValue& value);
 // A Number's value, a Text's leading number.
 std::optional<double> realValueOf(const ScriptValue& value);
 
+// A real truncated toward zero and clamped to the 32-bit range (NaN gives 0), as screen
+// coordinates and sizes are given to scripts.
+int32_t truncatedInt32(double value);
+
 }  // namespace quorvik
