@@ -2,6 +2,8 @@
 // it is the active one, and its request to end.
 #pragma once
 
+#include <functional>
+
 #include "platform/workspace.h"
 
 namespace quorvik::platform {
@@ -25,9 +27,13 @@ class ApplicationControl {
     virtual void activate(bool ignoringOtherApps) = 0;
     virtual void deactivate() = 0;
 
-    // Asks the platform to end the program; the program's termination path then runs on
-    // the main loop.
+    // Termination is a conversation: terminate() asks the platform to end the program; the
+    // platform asks the program through the termination request handler, and the program,
+    // once it has done its last work, answers with replyToApplicationShouldTerminate.
     virtual void terminate() = 0;
+    virtual void setTerminationRequestHandler(std::function<void()> handler) = 0;
+    // True ends the program's run loop; false keeps it running.
+    virtual void replyToApplicationShouldTerminate(bool proceed) = 0;
 };
 
 }  // namespace quorvik::platform

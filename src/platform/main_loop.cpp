@@ -1,9 +1,13 @@
 #include "platform/main_loop.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
+#include <glib-unix.h>
 #include <glib.h>
+#include <unistd.h>
 
 namespace quorvik::platform {
 
@@ -137,6 +141,70 @@ Timer MainLoop::addTimer(std::chrono::duration<double> interval, bool repeats,
     state->source = g_timeout_source_new(millisecondsOf(interval));
     g_source_set_callback(state->source, Timer::fireState, new std::shared_ptr<Timer::State>(state),
                           Timer::deleteState);
+    g_source_attach(state->source, loop_->context);
+    return Timer(std::move(state));
+}
+
+Timer MainLoop::watchSignal(int signal, std::function<void()> handler) {
+    auto state = std::make_shared<Timer::State>();
+    state->fire = std::move(handler);
+    state->repeats = true;
+    state->source = g_unix_signal_source_new(signal);
+    g_source_set_callback(state->source, Timer::fireState, new std::shared_ptr<Timer::State>(state),
+                          Timer::deleteState);
+    g_source_attach(state->source, loop_->context);
+    return Timer(std::move(state));
+}
+
+namespace {
+
+// Reads what is there and hands over each complete line; the rest waits for more.
+struct LineWatch {
+    int fileDescriptor;
+    std::function<void(std::optional<std::string>)> handler;
+    std::string pending;
+};
+
+gboolean readLines(gint fileDescriptor, GIOCondition, gpointer data) {
+    // The watch stays alive while a handler runs, even when the handler drops it.
+    const std::shared_ptr<LineWatch> keep = *static_cast<std::shared_ptr<LineWatch>*>(data);
+    LineWatch& watch = *keep;
+    char buffer[4096];
+    const ssize_t count = ::read(fileDescriptor, buffer, sizeof buffer);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return G_SOURCE_CONTINUE;
+    if (count <= 0) {
+        if (!watch.pending.empty()) watch.handler(std::exchange(watch.pending, {}));
+        watch.handler(std::nullopt);
+        return G_SOURCE_REMOVE;
+    }
+    watch.pending.append(buffer, size_t(count));
+    size_t lineEnd;
+    while ((lineEnd = watch.pending.find('\n')) != std::string::npos) {
+        std::string line = watch.pending.substr(0, lineEnd);
+        watch.pending.erase(0, lineEnd + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        watch.handler(std::move(line));
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void deleteLineWatch(gpointer data) {
+    delete static_cast<std::shared_ptr<LineWatch>*>(data);
+}
+
+}  // namespace
+
+Timer MainLoop::watchLines(int fileDescriptor,
+                           std::function<void(std::optional<std::string>)> handler) {
+    auto state = std::make_shared<Timer::State>();
+    auto watch = std::make_shared<LineWatch>();
+    watch->fileDescriptor = fileDescriptor;
+    watch->handler = std::move(handler);
+    state->repeats = true;
+    state->source =
+        g_unix_fd_source_new(fileDescriptor, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR));
+    g_source_set_callback(state->source, G_SOURCE_FUNC(readLines),
+                          new std::shared_ptr<LineWatch>(std::move(watch)), deleteLineWatch);
     g_source_attach(state->source, loop_->context);
     return Timer(std::move(state));
 }

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace quorvik::platform {
 
-// A timer on the main loop; destroying or cancelling it removes it from the loop.
+// A timer or a watch on the main loop; destroying or cancelling it removes it from the loop.
 class Timer {
   public:
     Timer() = default;
@@ -53,6 +55,16 @@ class MainLoop {
     // Fires after the interval on the main thread, once or every interval.
     [[nodiscard]] Timer addTimer(std::chrono::duration<double> interval, bool repeats,
                                  std::function<void()> fire);
+
+    // Runs the handler on the main thread each time the process receives the signal
+    // (SIGTERM, SIGINT, SIGHUP...), for as long as the returned handle lives.
+    [[nodiscard]] Timer watchSignal(int signal, std::function<void()> handler);
+
+    // Runs the handler on the main thread with each line (without its line break) that
+    // can be read from the file descriptor, then once with none at its end; for as long as
+    // the returned handle lives. The descriptor stays open.
+    [[nodiscard]] Timer watchLines(int fileDescriptor,
+                                   std::function<void(std::optional<std::string> line)> handler);
 
     // Runs the loop until quit() is called.
     void run();

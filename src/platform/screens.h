@@ -1,6 +1,7 @@
 // The screens attached to the desktop.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -23,6 +24,9 @@ class Screens {
 
     // The height of the bar that holds status items, in points; limits status item images.
     virtual int statusBarThickness() const = 0;
+
+    // Called on the main loop after screens were added, removed or changed.
+    virtual void setChangeHandler(std::function<void()> handler) = 0;
 };
 
 }  // namespace quorvik::platform

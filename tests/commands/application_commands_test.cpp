@@ -54,7 +54,8 @@ class ApplicationCommands : public ::testing::Test {
     std::optional<ScriptRecord> activeRecord;
     ScriptRecord currentRecord = labelled({{"localizedName", text("Quorvik")}});
     int currentRefreshes = 0;
-    platform::headless::HeadlessApplicationControl application;
+    platform::MainLoop loop;
+    platform::headless::HeadlessApplicationControl application{loop};
     core::CommandEventManager manager;
 };
 
@@ -142,37 +143,42 @@ TEST_F(ApplicationCommands, AppUtilActivatesAndDeactivates) {
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.row);
-        // Active without any activation on record, so that both a deactivation and an
-        // activation show.
-        application = platform::headless::HeadlessApplicationControl();
-        auto self = application.currentApplication();
+        // A program of its own, active without any activation on record, so that both a
+        // deactivation and an activation show.
+        platform::headless::HeadlessApplicationControl own(loop);
+        core::CommandOperations operations;
+        addApplicationCommands(operations, {{}, {}, own});
+        core::CommandEventManager ownManager;
+        core::registerCommandEvents(ownManager, operations);
+        auto self = own.currentApplication();
         self.active = true;
-        application.setCurrentApplication(self);
-        application.setActivationPolicy(ActivationPolicy::Regular);
-        const AppleEvent reply = manager.deliver(utilEvent(example.items));
+        own.setCurrentApplication(self);
+        own.setActivationPolicy(ActivationPolicy::Regular);
+        const AppleEvent reply = ownManager.deliver(utilEvent(example.items));
         EXPECT_EQ(answerOf(reply), "(none)");
         switch (example.effect) {
             case Effect::Nothing:
-                EXPECT_TRUE(application.isActive());
-                EXPECT_EQ(application.lastActivationIgnoredOthers(), std::nullopt);
+                EXPECT_TRUE(own.isActive());
+                EXPECT_EQ(own.lastActivationIgnoredOthers(), std::nullopt);
                 break;
             case Effect::Deactivated:
-                EXPECT_FALSE(application.isActive());
-                EXPECT_EQ(application.lastActivationIgnoredOthers(), std::nullopt);
+                EXPECT_FALSE(own.isActive());
+                EXPECT_EQ(own.lastActivationIgnoredOthers(), std::nullopt);
                 break;
             case Effect::ActivatedIgnoringOthers:
             case Effect::ActivatedPolitely:
-                EXPECT_TRUE(application.isActive());
-                EXPECT_EQ(application.lastActivationIgnoredOthers(),
+                EXPECT_TRUE(own.isActive());
+                EXPECT_EQ(own.lastActivationIgnoredOthers(),
                           example.effect == Effect::ActivatedIgnoringOthers);
                 break;
         }
-        EXPECT_EQ(application.activationPolicy(), ActivationPolicy::Regular);
+        EXPECT_EQ(own.activationPolicy(), ActivationPolicy::Regular);
     }
 }
 
 TEST(ApplicationCommandsWithoutSources, EmptyRecordSourcesLeaveTheirEventsUnhandled) {
-    platform::headless::HeadlessApplicationControl application;
+    platform::MainLoop loop;
+    platform::headless::HeadlessApplicationControl application(loop);
     core::CommandOperations operations;
     addApplicationCommands(operations, {{}, {}, application});
     core::CommandEventManager manager;

@@ -1,10 +1,12 @@
 #include "platform/main_loop.h"
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace quorvik::platform {
 namespace {
@@ -82,6 +84,37 @@ TEST(MainLoop, RunEndsWhenQuitIsCalled) {
     Timer stop = loop.addTimer(5ms, false, [&] { loop.quit(); });
     loop.run();
     EXPECT_FALSE(stop.isActive());
+}
+
+TEST(MainLoop, LinesOfADescriptorArriveOneByOneThenItsEnd) {
+    MainLoop loop;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::vector<std::string> lines;
+    bool ended = false;
+    Timer watch = loop.watchLines(ends[0], [&](std::optional<std::string> line) {
+        if (line) {
+            lines.push_back(*line);
+        } else {
+            ended = true;
+        }
+    });
+    const std::string_view written = "first\nsecond\r\nthi";
+    ASSERT_EQ(::write(ends[1], written.data(), written.size()), ssize_t(written.size()));
+    EXPECT_TRUE(loop.iterateUntil([&] { return lines.size() == 2; }));
+    ASSERT_EQ(::write(ends[1], "rd", 2), 2);
+    ::close(ends[1]);
+    EXPECT_TRUE(loop.iterateUntil([&] { return ended; }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "third"}));
+    ::close(ends[0]);
+}
+
+TEST(MainLoop, ASignalRunsItsHandlerOnTheLoop) {
+    MainLoop loop;
+    int received = 0;
+    Timer watch = loop.watchSignal(SIGUSR1, [&] { ++received; });
+    ::raise(SIGUSR1);
+    EXPECT_TRUE(loop.iterateUntil([&] { return received == 1; }));
 }
 
 }  // namespace

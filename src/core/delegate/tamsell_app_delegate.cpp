@@ -46,8 +46,14 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
       interpreter_(std::make_unique<ResultRecordInterpreter>(*this)),
       allScreenDicArray_(menubar::allScreenDicArray(platform.screens().screens())),
       currentAppInfo_(commands::runAppDicWithNSRunningApplication(
-          platform.application().currentApplication(), allScreenDicArray_, platform.input())) {
+          platform.application().currentApplication(), allScreenDicArray_, platform.input())),
+      openRequests_([this](std::string_view name,
+                           ScriptList arguments) { doAppleScriptWithFunction(name, arguments); },
+                    fields_.runServiceCount, fields_.serviceReplaceString) {
     gTamsellAppDelegate = this;
+    platform_.application().setTerminationRequestHandler([this] { applicationShouldTerminate(); });
+    platform_.screens().setChangeHandler([this] { didChangeScreenParameters(); });
+    if (!setup_.defaultsPath.empty()) defaults_.emplace(setup_.defaultsPath);
     const int32_t barHeight = platform_.screens().statusBarThickness();
     fields_.menuBarItemImageMaxHeight = barHeight;
     fields_.menuBarItemAlternateImageMaxHeight = barHeight;
@@ -55,6 +61,8 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
 }
 
 TamsellAppDelegate::~TamsellAppDelegate() {
+    platform_.application().setTerminationRequestHandler({});
+    platform_.screens().setChangeHandler({});
     if (gTamsellAppDelegate == this) gTamsellAppDelegate = nullptr;
 }
 
@@ -71,6 +79,7 @@ void TamsellAppDelegate::registerCommandEvents() {
                                                [&] { handleAppleScriptResult(result); });
                                        }});
     addStoreCommands(operations, scriptVarDic_);
+    openRequests_.addCommands(operations);
     commands::addApplicationCommands(operations,
                                      {.activeAppInfoDic = [this] { return activeAppInfoDic(); },
                                       .currentAppInfoDic = [this] { return currentAppInfoDic(); },
@@ -160,10 +169,6 @@ void TamsellAppDelegate::setValueTocurrentAppInfoDic() {
 
 void TamsellAppDelegate::didChangeScreenParameters() {
     allScreenDicArray_ = menubar::allScreenDicArray(platform_.screens().screens());
-}
-
-void TamsellAppDelegate::quit() {
-    platform_.application().terminate();
 }
 
 void TamsellAppDelegate::runInitScript() {

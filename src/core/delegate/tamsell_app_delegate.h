@@ -17,11 +17,13 @@
 #include "core/runner/main_script.h"
 #include "core/runner/script_runner.h"
 #include "core/store/named_value_store.h"
+#include "core/store/store_persistence.h"
 #include "core/switchboard/event_switchboard.h"
 #include "core/value/null_substitutes.h"
 #include "platform/main_loop.h"
 #include "platform/platform.h"
 #include "script/engine/script_host.h"
+#include "triggers/open_requests.h"
 
 namespace quorvik::core {
 
@@ -33,6 +35,9 @@ struct DelegateSetup {
     std::string bundlePath{};       // empty when the script runs without a bundle
     std::string mainScriptPath{};   // see mainScriptPathOf
     std::vector<std::string> urlSchemes{};
+    // The user defaults file that keeps the named value store; empty: the store lives for
+    // this run only.
+    std::string defaultsPath{};
     SystemLog systemLog = standardErrorLog();
 };
 
@@ -83,8 +88,35 @@ class TamsellAppDelegate final : public script::ScriptHost {
     // Rebuilds the screen list the records report.
     void didChangeScreenParameters();
 
-    // Termination and the quit timer.
+    // Files and URLs opened with the program, and service requests.
+    void application_openFiles(const std::vector<std::string>& paths) {
+        openRequests_.application_openFiles(paths);
+    }
+    std::optional<std::string> doService(const triggers::ServicePasteboard& pasteboard) {
+        return openRequests_.doService(pasteboard);
+    }
+
+    // Start-up, after the constructor's set-up: loads the named value store, then sends
+    // the events "init" (doSetting) and "run" (doRun).
+    void awakeFromNib();
+    void doSetting();
+    void doRun();
+    // The platform finished launching: 0.4 seconds later the event
+    // "runwithnoservicenoopenfilenoopenurl" follows, unless a request came by then.
+    void applicationDidFinishLaunching();
+    void doRunWithNoServiceNoOpenFileNoOpenURL();
+    // The program was launched again while it runs: sends "reopen".
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+
+    // Termination: quit asks the platform, which asks applicationShouldTerminate; that
+    // queues quitTask, which sends "quit", stores the main script back unless its file
+    // changed, saves the store, and lets the platform end the program.
     void quit();
+    void applicationShouldTerminate();
+    void quitTask();
+    // Drops the temporary tables and writes the store to the user defaults; false when it
+    // could not be written (the reason is logged).
+    bool saveToDefaults();
     void runInitScript();
     void startQuitTimer();
     void stopQuitTimer();
@@ -116,7 +148,11 @@ class TamsellAppDelegate final : public script::ScriptHost {
     std::unique_ptr<ResultRecordInterpreter> interpreter_;
     ScriptList allScreenDicArray_;
     commands::CurrentAppInfo currentAppInfo_;
+    triggers::OpenRequests openRequests_;
+    std::optional<UserDefaults> defaults_;
     platform::Timer quitTimer_;
+    platform::Timer launchCheckTimer_;
+    bool terminating_ = false;
 };
 
 // The delegate of the running program, for platform callbacks that reach it through a

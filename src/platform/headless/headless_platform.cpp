@@ -10,7 +10,12 @@ HeadlessScreens::HeadlessScreens() {
     screens_.push_back({frame, belowBar});
 }
 
-HeadlessApplicationControl::HeadlessApplicationControl() {
+void HeadlessScreens::setScreens(std::vector<Screen> screens) {
+    screens_ = std::move(screens);
+    if (changed_) changed_();
+}
+
+HeadlessApplicationControl::HeadlessApplicationControl(MainLoop& loop) : loop_(loop) {
     self_.localizedName = "Quorvik";
     self_.processIdentifier = ::getpid();
 }
@@ -26,7 +31,17 @@ void HeadlessApplicationControl::deactivate() {
 
 void HeadlessApplicationControl::terminate() {
     ++terminationRequests_;
-    if (onTerminate_) onTerminate_();
+    if (terminationRequested_) {
+        terminationRequested_();
+    } else {
+        replyToApplicationShouldTerminate(true);  // nobody to ask: end at once
+    }
+}
+
+void HeadlessApplicationControl::replyToApplicationShouldTerminate(bool proceed) {
+    if (!proceed) return;
+    ++terminations_;
+    loop_.quit();
 }
 
 }  // namespace quorvik::platform::headless

@@ -30,10 +30,13 @@ class HeadlessScreens final : public Screens {
     HeadlessScreens();
     std::vector<Screen> screens() const override { return screens_; }
     int statusBarThickness() const override { return statusBarThickness_; }
-    void setScreens(std::vector<Screen> screens) { screens_ = std::move(screens); }
+    void setChangeHandler(std::function<void()> handler) override { changed_ = std::move(handler); }
+    // Replaces the screens and tells the program, as a display change would.
+    void setScreens(std::vector<Screen> screens);
 
   private:
     std::vector<Screen> screens_;
+    std::function<void()> changed_;
     int statusBarThickness_ = 24;
 };
 
@@ -52,13 +55,18 @@ class HeadlessInputState final : public InputState {
 class HeadlessApplicationControl final : public ApplicationControl {
   public:
     // The program as the headless desktop shows it: this process, not active, no bundle.
-    HeadlessApplicationControl();
+    // A termination that proceeds ends the loop.
+    explicit HeadlessApplicationControl(MainLoop& loop);
 
     RunningApplication currentApplication() const override { return self_; }
     void setActivationPolicy(ActivationPolicy policy) override { policy_ = policy; }
     void activate(bool ignoringOtherApps) override;
     void deactivate() override;
     void terminate() override;
+    void setTerminationRequestHandler(std::function<void()> handler) override {
+        terminationRequested_ = std::move(handler);
+    }
+    void replyToApplicationShouldTerminate(bool proceed) override;
 
     void setCurrentApplication(RunningApplication self) { self_ = std::move(self); }
     ActivationPolicy activationPolicy() const { return policy_; }
@@ -66,15 +74,17 @@ class HeadlessApplicationControl final : public ApplicationControl {
     std::optional<bool> lastActivationIgnoredOthers() const { return lastIgnoredOthers_; }
     bool isActive() const { return self_.active; }
     int terminationRequests() const { return terminationRequests_; }
-    // Called on each termination request (the console ends its loop there).
-    void onTerminate(std::function<void()> handler) { onTerminate_ = std::move(handler); }
+    // How often the program agreed to end (and so ended the loop).
+    int terminations() const { return terminations_; }
 
   private:
+    MainLoop& loop_;
     RunningApplication self_;
     ActivationPolicy policy_ = ActivationPolicy::Accessory;
     std::optional<bool> lastIgnoredOthers_;
     int terminationRequests_ = 0;
-    std::function<void()> onTerminate_;
+    int terminations_ = 0;
+    std::function<void()> terminationRequested_;
 };
 
 class HeadlessPlatform final : public Platform {
@@ -92,11 +102,11 @@ class HeadlessPlatform final : public Platform {
     HeadlessApplicationControl& headlessApplication() { return application_; }
 
   private:
+    MainLoop mainLoop_;
     HeadlessWorkspace workspace_;
     HeadlessScreens screens_;
     HeadlessInputState input_;
-    HeadlessApplicationControl application_;
-    MainLoop mainLoop_;
+    HeadlessApplicationControl application_{mainLoop_};
 };
 
 }  // namespace quorvik::platform::headless

@@ -1,0 +1,110 @@
+#include "app/headless_console.h"
+
+#include <filesystem>
+
+namespace quorvik::app {
+
+std::vector<std::string> consoleWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+            inWord = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(std::move(word));
+    return words;
+}
+
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "open PATH...        open files or folders with the program (doOpenFile)",
+    "open-url URL        open a URL of the program's schemes (doOpenURL)",
+    "reopen              launch the program again while it runs (the event reopen)",
+    "service [text TEXT | url URL | files PATH...]",
+    "                    run a service request; prints the replacement text",
+    "quit                end the program (the event quit, then the state is stored)",
+    "help                this list",
+};
+
+std::string absolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path made = std::filesystem::absolute(path, error);
+    return error ? path : made.string();
+}
+
+}  // namespace
+
+HeadlessConsole::HeadlessConsole(core::TamsellAppDelegate& delegate,
+                                 platform::headless::HeadlessPlatform& platform,
+                                 ConsoleOutput& output)
+    : delegate_(delegate), platform_(platform), output_(output) {}
+
+void HeadlessConsole::start(int fileDescriptor) {
+    input_ =
+        platform_.mainLoop().watchLines(fileDescriptor, [this](std::optional<std::string> line) {
+            if (line) execute(*line);
+        });
+}
+
+void HeadlessConsole::help() {
+    for (std::string_view line : kHelp)
+        output_.print("help", line);
+}
+
+void HeadlessConsole::execute(std::string_view line) {
+    const std::vector<std::string> words = consoleWords(line);
+    if (words.empty()) return;
+    const std::string& command = words[0];
+    const size_t arguments = words.size() - 1;
+    if (command == "help") {
+        help();
+    } else if (command == "open" && arguments >= 1) {
+        std::vector<std::string> paths;
+        for (size_t i = 1; i < words.size(); ++i)
+            paths.push_back(absolute(words[i]));
+        delegate_.application_openFiles(paths);
+    } else if (command == "open-url" && arguments == 1) {
+        AppleEvent event("GURL"_4cc, "GURL"_4cc);
+        event.setDirectParameter(Descriptor::ofText(words[1]));
+        delegate_.sendEvent(event);
+    } else if (command == "reopen" && arguments == 0) {
+        delegate_.applicationShouldHandleReopen(false);
+    } else if (command == "service") {
+        triggers::ServicePasteboard pasteboard;
+        if (arguments == 2 && words[1] == "text") {
+            pasteboard.text = words[2];
+        } else if (arguments == 2 && words[1] == "url") {
+            pasteboard.url = words[2];
+        } else if (arguments >= 1 && words[1] == "files") {
+            pasteboard.fileNames.emplace();
+            for (size_t i = 2; i < words.size(); ++i)
+                pasteboard.fileNames->push_back(absolute(words[i]));
+        } else if (arguments != 0) {
+            output_.print("error", "usage: service [text TEXT | url URL | files PATH...]");
+            return;
+        }
+        const std::optional<std::string> replacement = delegate_.doService(pasteboard);
+        output_.print("service", replacement ? "replace " + *replacement : "no-replacement");
+    } else if (command == "quit" && arguments == 0) {
+        delegate_.quit();
+    } else {
+        output_.print("error",
+                      "unknown command or wrong arguments: " + std::string(line) + " (type help)");
+    }
+}
+
+}  // namespace quorvik::app

@@ -1,0 +1,159 @@
+#include "app/run_tool.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include <unistd.h>
+
+#include "app/console_output.h"
+#include "app/headless_console.h"
+#include "core/bundle/bundle.h"
+#include "core/delegate/tamsell_app_delegate.h"
+#include "core/store/store_persistence.h"
+#include "platform/application_instance.h"
+#include "platform/headless/headless_platform.h"
+
+namespace quorvik::app {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: quorvik run [--headless] BUNDLE [FILE | URL]...\n"
+    "\n"
+    "Runs the program in BUNDLE (a folder Name.app). FILEs and URLs of the program's schemes\n"
+    "are opened with it. When the program runs already, they are handed to it (or, with\n"
+    "none, it is told that it was launched again) and this launch ends.\n"
+    "\n"
+    "  --headless  run without a desktop: what the program shows and does is printed on\n"
+    "              standard output, and commands are read from standard input (see\n"
+    "              docs/headless-console.md). This is the only front end of this build.\n";
+
+struct RunOptions {
+    std::string bundlePath;
+    std::vector<std::string> opened;  // files and URLs, as given
+};
+
+std::optional<RunOptions> parse(std::span<const std::string_view> arguments) {
+    RunOptions options;
+    for (std::string_view argument : arguments) {
+        if (argument == "--headless") continue;
+        if (argument.starts_with("--")) return std::nullopt;
+        if (options.bundlePath.empty()) {
+            options.bundlePath = argument;
+        } else {
+            options.opened.emplace_back(argument);
+        }
+    }
+    if (options.bundlePath.empty()) return std::nullopt;
+    return options;
+}
+
+// A URL when it starts with one of the program's schemes and ":", else a path.
+platform::LaunchRequests launchRequests(const std::vector<std::string>& opened,
+                                        const core::Bundle& bundle) {
+    platform::LaunchRequests requests;
+    for (const std::string& item : opened) {
+        const size_t colon = item.find(':');
+        const bool isURL = colon != std::string::npos &&
+                           std::find(bundle.urlSchemes.begin(), bundle.urlSchemes.end(),
+                                     item.substr(0, colon)) != bundle.urlSchemes.end();
+        if (isURL) {
+            requests.urls.push_back(item);
+        } else {
+            std::error_code error;
+            const std::filesystem::path path = std::filesystem::absolute(item, error);
+            requests.paths.push_back(error ? item : path.string());
+        }
+    }
+    return requests;
+}
+
+void openURL(core::TamsellAppDelegate& delegate, const std::string& url) {
+    AppleEvent event("GURL"_4cc, "GURL"_4cc);
+    event.setDirectParameter(Descriptor::ofText(url));
+    delegate.sendEvent(event);
+}
+
+void open(core::TamsellAppDelegate& delegate, const platform::LaunchRequests& requests) {
+    if (!requests.paths.empty()) delegate.application_openFiles(requests.paths);
+    for (const std::string& url : requests.urls)
+        openURL(delegate, url);
+}
+
+// The program on the headless backend, from start-up to its end.
+int runHeadless(const core::Bundle& bundle, const platform::LaunchRequests& requests) {
+    ConsoleOutput output(std::cout);
+    core::TamsellAppDelegate* running = nullptr;
+    platform::ApplicationInstance instance(
+        bundle.identifier,
+        {.reopen =
+             [&] {
+                 if (running) running->applicationShouldHandleReopen(false);
+             },
+         .open =
+             [&](const platform::LaunchRequests& handed) {
+                 if (running) open(*running, handed);
+             },
+         .service = [&](const platform::ServiceRequest& request) -> std::optional<std::string> {
+             if (!running) return std::nullopt;
+             return running->doService(
+                 {.fileNames = request.fileNames, .text = request.text, .url = request.url});
+         }});
+    if (instance.isRemote()) {
+        if (auto forwarded = instance.forward(requests); !forwarded) {
+            std::cerr << "quorvik run: " << forwarded.error().message << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (!instance.notUniqueBecause().empty()) {
+        output.print("note", "each launch runs on its own: " + instance.notUniqueBecause());
+    }
+
+    platform::headless::HeadlessPlatform platform;
+    core::TamsellAppDelegate delegate(
+        platform, {.applicationName = bundle.name,
+                   .bundlePath = bundle.path,
+                   .mainScriptPath = bundle.mainScriptPath(),
+                   .urlSchemes = bundle.urlSchemes,
+                   .defaultsPath = core::UserDefaults::pathFor(bundle.identifier),
+                   .systemLog = [&output](std::string_view line) { output.print("log", line); }});
+    HeadlessConsole console(delegate, platform, output);
+    // A request to end from outside takes the program's own way out.
+    platform::Timer terminated = platform.mainLoop().watchSignal(SIGTERM, [&] { delegate.quit(); });
+    platform::Timer interrupted = platform.mainLoop().watchSignal(SIGINT, [&] { delegate.quit(); });
+
+    output.print("start", bundle.name);
+    delegate.awakeFromNib();
+    running = &delegate;
+    delegate.applicationDidFinishLaunching();
+    open(delegate, requests);
+    console.start();
+    platform.mainLoop().run();
+    running = nullptr;
+    output.print("end", bundle.name);
+    return 0;
+}
+
+}  // namespace
+
+int runRunTool(std::span<const std::string_view> arguments) {
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    std::optional<RunOptions> options = parse(arguments);
+    if (!options) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    Result<core::Bundle> bundle = core::readBundle(options->bundlePath);
+    if (!bundle) {
+        std::cerr << "quorvik run: " << bundle.error().message << "\n";
+        return 1;
+    }
+    return runHeadless(*bundle, launchRequests(options->opened, *bundle));
+}
+
+}  // namespace quorvik::app

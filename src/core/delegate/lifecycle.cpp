@@ -1,0 +1,85 @@
+// The delegate's start-up and termination: the order in which the script is first called,
+// the launch check, reopening, the quit timer and the orderly end that lets the script run
+// a last handler and keeps its state.
+#include "core/delegate/tamsell_app_delegate.h"
+#include "core/switchboard/event_switchboard.h"
+
+namespace quorvik::core {
+
+namespace {
+
+constexpr std::chrono::milliseconds kLaunchCheckDelay(400);
+
+}  // namespace
+
+void TamsellAppDelegate::awakeFromNib() {
+    if (defaults_) {
+        if (auto loaded = loadStoreFromDefaults(scriptVarDic_, *defaults_); !loaded) {
+            systemLog(loaded.error().message);
+        }
+    }
+    doSetting();
+    doRun();
+}
+
+void TamsellAppDelegate::doSetting() {
+    doAppleScriptWithEvent(event_name::kInit);
+}
+
+void TamsellAppDelegate::doRun() {
+    doAppleScriptWithEvent(event_name::kRun);
+}
+
+void TamsellAppDelegate::applicationDidFinishLaunching() {
+    launchCheckTimer_ = platform_.mainLoop().addTimer(
+        kLaunchCheckDelay, false, [this] { doRunWithNoServiceNoOpenFileNoOpenURL(); });
+}
+
+void TamsellAppDelegate::doRunWithNoServiceNoOpenFileNoOpenURL() {
+    if (fields_.runServiceCount == 0) {
+        doAppleScriptWithEvent(event_name::kRunWithNoServiceNoOpenFileNoOpenUrl);
+    }
+}
+
+bool TamsellAppDelegate::applicationShouldHandleReopen(bool) {
+    doAppleScriptWithEvent(event_name::kReopen);
+    return true;
+}
+
+void TamsellAppDelegate::quit() {
+    platform_.application().terminate();
+}
+
+void TamsellAppDelegate::applicationShouldTerminate() {
+    // A second request while the first is on its way (the quit timer firing again, a
+    // signal) must not run the quit handler and the saving twice.
+    if (terminating_) return;
+    terminating_ = true;
+    platform_.mainLoop().post([this] { quitTask(); });
+}
+
+void TamsellAppDelegate::quitTask() {
+    stopQuitTimer();
+    doAppleScriptWithEvent(event_name::kQuit);
+    // A script file that changed on disk wins over the state in memory.
+    release_mainScript_if_changed();
+    if (mainScript_.isLoaded() && !saveToFile(mainScript_.path())) {
+        systemLog("Cannot store the main script into " + mainScript_.path());
+    }
+    if (fields_.save_scriptVarDic) saveToDefaults();
+    platform_.application().replyToApplicationShouldTerminate(true);
+}
+
+bool TamsellAppDelegate::saveToDefaults() {
+    if (!defaults_) {
+        scriptVarDic_.removeTemporaryTables();
+        return true;
+    }
+    if (auto saved = saveStoreToDefaults(scriptVarDic_, *defaults_); !saved) {
+        systemLog(saved.error().message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quorvik::core

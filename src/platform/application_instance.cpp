@@ -1,0 +1,258 @@
+#include "platform/application_instance.h"
+
+#include <gio/gio.h>
+
+namespace quorvik::platform {
+
+namespace {
+
+constexpr const char* kServicesInterface = "org.quorvik.Services";
+constexpr const char* kServicesIntrospection =
+    "<node>"
+    "  <interface name='org.quorvik.Services'>"
+    "    <method name='DoService'>"
+    "      <arg type='s' name='kind' direction='in'/>"
+    "      <arg type='as' name='items' direction='in'/>"
+    "      <arg type='b' name='replaced' direction='out'/>"
+    "      <arg type='s' name='text' direction='out'/>"
+    "    </method>"
+    "  </interface>"
+    "</node>";
+constexpr int kServiceTimeoutMilliseconds = 120'000;
+
+// Owns one reference to a GObject.
+template <typename T>
+struct ObjectUnref {
+    void operator()(T* object) const { g_object_unref(object); }
+};
+template <typename T>
+using ObjectPointer = std::unique_ptr<T, ObjectUnref<T>>;
+
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+using ErrorPointer = std::unique_ptr<GError, ErrorFree>;
+
+struct VariantUnref {
+    void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+
+// The object path GApplication gives an identifier: "/" and the identifier with "." as
+// "/" and "-" as "_".
+std::string objectPathFor(std::string_view applicationId) {
+    std::string path = "/";
+    for (char c : applicationId)
+        path += c == '.' ? '/' : c == '-' ? '_' : c;
+    return path;
+}
+
+bool isIdCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+LaunchRequests requestsOf(GFile** files, gint count) {
+    LaunchRequests requests;
+    for (gint i = 0; i < count; ++i) {
+        if (g_file_has_uri_scheme(files[i], "file")) {
+            if (char* path = g_file_get_path(files[i])) {
+                requests.paths.emplace_back(path);
+                g_free(path);
+            }
+        } else if (char* uri = g_file_get_uri(files[i])) {
+            requests.urls.emplace_back(uri);
+            g_free(uri);
+        }
+    }
+    return requests;
+}
+
+const char* kindOf(const ServiceRequest& request) {
+    if (request.fileNames) return "files";
+    if (request.text) return "text";
+    if (request.url) return "url";
+    return "";
+}
+
+}  // namespace
+
+struct ApplicationInstance::Instance {
+    ObjectPointer<GApplication> application;
+    Handlers handlers;
+    GDBusConnection* connection = nullptr;  // the application's, while it is registered
+    guint serviceObject = 0;
+
+    ~Instance() {
+        if (serviceObject != 0) g_dbus_connection_unregister_object(connection, serviceObject);
+    }
+
+    static void activated(GApplication*, gpointer self) {
+        auto* instance = static_cast<Instance*>(self);
+        if (instance->handlers.reopen) instance->handlers.reopen();
+    }
+
+    static void opened(GApplication*, GFile** files, gint count, gchar*, gpointer self) {
+        auto* instance = static_cast<Instance*>(self);
+        if (instance->handlers.open) instance->handlers.open(requestsOf(files, count));
+    }
+
+    static void serviceCalled(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                              const gchar* method, GVariant* parameters,
+                              GDBusMethodInvocation* invocation, gpointer self) {
+        auto* instance = static_cast<Instance*>(self);
+        if (g_strcmp0(method, "DoService") != 0 || !instance->handlers.service) {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.DBus.Error.UnknownMethod", "No such method");
+            return;
+        }
+        const gchar* kind = nullptr;
+        GVariantIter* items = nullptr;
+        g_variant_get(parameters, "(&sas)", &kind, &items);
+        std::vector<std::string> texts;
+        const gchar* item = nullptr;
+        while (g_variant_iter_loop(items, "&s", &item))
+            texts.emplace_back(item);
+        g_variant_iter_free(items);
+
+        ServiceRequest request;
+        const std::string_view requested(kind);
+        if (requested == "files") {
+            request.fileNames = std::move(texts);
+        } else if (requested == "text" && !texts.empty()) {
+            request.text = texts.front();
+        } else if (requested == "url" && !texts.empty()) {
+            request.url = texts.front();
+        }
+        const std::optional<std::string> replacement = instance->handlers.service(request);
+        g_dbus_method_invocation_return_value(
+            invocation,
+            g_variant_new("(bs)", replacement.has_value(), replacement.value_or("").c_str()));
+    }
+
+    void exportServices() {
+        connection = g_application_get_dbus_connection(application.get());
+        if (!connection) return;
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kServicesIntrospection, nullptr);
+        static const GDBusInterfaceVTable vtable{serviceCalled, nullptr, nullptr, {}};
+        serviceObject = g_dbus_connection_register_object(
+            connection, g_application_get_dbus_object_path(application.get()), node->interfaces[0],
+            &vtable, this, nullptr, nullptr);
+        g_dbus_node_info_unref(node);
+    }
+};
+
+std::string ApplicationInstance::applicationIdFor(std::string_view bundleIdentifier) {
+    std::string id;
+    bool elementStart = true;
+    int elements = 0;
+    for (char c : bundleIdentifier) {
+        if (c == '.') {
+            if (elementStart) continue;  // no empty elements
+            id += '.';
+            elementStart = true;
+            continue;
+        }
+        if (elementStart) {
+            ++elements;
+            if (c >= '0' && c <= '9') id += '_';
+            elementStart = false;
+        }
+        id += isIdCharacter(c) ? c : '_';
+    }
+    if (!id.empty() && id.back() == '.') id.pop_back();
+    if (elements < 2) id = "org.quorvik." + (id.empty() ? std::string("program") : id);
+    if (id.size() > 255) id.resize(255);
+    return id;
+}
+
+ApplicationInstance::ApplicationInstance(std::string_view bundleIdentifier, Handlers handlers)
+    : instance_(std::make_unique<Instance>()) {
+    const std::string id = applicationIdFor(bundleIdentifier);
+    instance_->handlers = std::move(handlers);
+    instance_->application.reset(g_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN));
+    GApplication* application = instance_->application.get();
+    g_signal_connect(application, "activate", G_CALLBACK(Instance::activated), instance_.get());
+    g_signal_connect(application, "open", G_CALLBACK(Instance::opened), instance_.get());
+    GError* failure = nullptr;
+    if (!g_application_register(application, nullptr, &failure)) {
+        const ErrorPointer error(failure);
+        notUniqueBecause_ = error->message;
+        // Run on our own rather than not at all.
+        instance_->application.reset(g_application_new(
+            id.c_str(), GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE)));
+        g_application_register(instance_->application.get(), nullptr, nullptr);
+        return;
+    }
+    if (!g_application_get_dbus_connection(application)) {
+        notUniqueBecause_ = "no session bus";
+        return;
+    }
+    if (!isRemote()) instance_->exportServices();
+}
+
+ApplicationInstance::~ApplicationInstance() = default;
+
+bool ApplicationInstance::isRemote() const {
+    return g_application_get_is_remote(instance_->application.get());
+}
+
+Result<void> ApplicationInstance::forward(const LaunchRequests& requests) {
+    GApplication* application = instance_->application.get();
+    if (requests.paths.empty() && requests.urls.empty()) {
+        g_application_activate(application);
+    } else {
+        std::vector<GFile*> files;
+        for (const std::string& path : requests.paths)
+            files.push_back(g_file_new_for_path(path.c_str()));
+        for (const std::string& url : requests.urls)
+            files.push_back(g_file_new_for_uri(url.c_str()));
+        g_application_open(application, files.data(), gint(files.size()), "");
+        for (GFile* file : files)
+            g_object_unref(file);
+    }
+    GDBusConnection* connection = g_application_get_dbus_connection(application);
+    if (!connection) return fail("no session bus to reach the running program");
+    GError* failure = nullptr;
+    if (!g_dbus_connection_flush_sync(connection, nullptr, &failure)) {
+        const ErrorPointer error(failure);
+        return fail(std::string("cannot reach the running program: ") + error->message);
+    }
+    return {};
+}
+
+Result<std::optional<std::string>> ApplicationInstance::requestService(
+    std::string_view bundleIdentifier, const ServiceRequest& request) {
+    GError* failure = nullptr;
+    const ObjectPointer<GDBusConnection> connection(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure));
+    if (!connection) {
+        const ErrorPointer error(failure);
+        return fail(std::string("no session bus: ") + error->message);
+    }
+    const std::string id = applicationIdFor(bundleIdentifier);
+    GVariantBuilder items;
+    g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
+    if (request.fileNames) {
+        for (const std::string& name : *request.fileNames)
+            g_variant_builder_add(&items, "s", name.c_str());
+    } else if (request.text) {
+        g_variant_builder_add(&items, "s", request.text->c_str());
+    } else if (request.url) {
+        g_variant_builder_add(&items, "s", request.url->c_str());
+    }
+    const std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
+        connection.get(), id.c_str(), objectPathFor(id).c_str(), kServicesInterface, "DoService",
+        g_variant_new("(sas)", kindOf(request), &items), G_VARIANT_TYPE("(bs)"),
+        G_DBUS_CALL_FLAGS_NONE, kServiceTimeoutMilliseconds, nullptr, &failure));
+    if (!reply) {
+        const ErrorPointer error(failure);
+        return fail("the program " + id + " did not answer: " + error->message);
+    }
+    gboolean replaced = FALSE;
+    const gchar* text = nullptr;
+    g_variant_get(reply.get(), "(b&s)", &replaced, &text);
+    if (!replaced) return std::optional<std::string>();
+    return std::optional<std::string>(text);
+}
+
+}  // namespace quorvik::platform

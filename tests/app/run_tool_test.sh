@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# quorvik run: a bundle on the headless console, its start-up, requests, quitting, the state
+# it keeps across launches, and (under a private session bus) one instance per bundle with
+# launches, URLs and services handed to it.
+# Usage: run_tool_test.sh QUORVIK
+set -u
+quorvik=$1
+failures=0
+fail() {
+    printf 'FAIL %s\n' "$1"
+    shift
+    printf '  %s\n' "$@"
+    failures=$((failures + 1))
+}
+
+scratch=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config"
+mkdir -p "$HOME"
+
+bundle="$scratch/Tester.app"
+mkdir -p "$bundle/Contents/Resources/Scripts"
+cat > "$bundle/Contents/Info.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+    <key>CFBundleName</key><string>Tester</string>
+    <key>CFBundleIdentifier</key><string>org.quorvik.tests.Tester</string>
+    <key>CFBundleURLTypes</key>
+    <array><dict><key>CFBundleURLSchemes</key><array><string>tester</string></array></dict></array>
+</dict>
+</plist>
+PLIST
+cat > "$bundle/Contents/Resources/Scripts/main.scpt" <<'SCRIPT'
+property launches : 0
+on dorun(a, b)
+    set launches to launches + 1
+    set n to «event DictGetV» {"counts", "launches", 0}
+    «event DictSetV» {"counts", "launches", n + 1}
+    «event DictSetV» {"temp", "x", 1}
+    «event DebugLog» "launch " & launches & ", stored " & (n + 1)
+end dorun
+on dorunwithnoservicenoopenfilenoopenurl(a, b)
+    «event DebugLog» "nothing was opened"
+end dorunwithnoservicenoopenfilenoopenurl
+on doopenurl(u, a, b)
+    «event DebugLog» "opened " & u
+end doopenurl
+on doopenfile(paths, a, b)
+    «event DebugLog» "files " & (count of paths)
+end doopenfile
+on doreopen(a, b)
+    «event DebugLog» "reopened"
+end doreopen
+on dotextservice(t, a, b)
+    return {replacestring:"[" & t & "]"}
+end dotextservice
+on doquit(a, b)
+    «event DebugLog» "bye"
+end doquit
+SCRIPT
+
+# Runs the program without a session bus, feeding it the commands; prints its output
+# without the note about the bus.
+run_headless() {
+    printf '%s\n' "$@" | env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY \
+        "$quorvik" run --headless "$bundle" 2>&1 | grep -v '^note '
+}
+
+expected="start Tester
+log launch 1, stored 1
+log opened tester://hello
+service replace [some text]
+log files 1
+log reopened
+error unknown command or wrong arguments: bogus (type help)
+log bye
+end Tester"
+actual=$(run_headless "open-url tester://hello" "service text \"some text\"" \
+    "open $scratch /nonexistent" reopen bogus quit)
+[[ "$actual" == "$expected" ]] || fail "console commands" "expected: $expected" "actual:   $actual"
+
+expected="start Tester
+log launch 2, stored 2
+log bye
+end Tester"
+actual=$(run_headless quit)
+[[ "$actual" == "$expected" ]] || fail "the property and the store survive a restart" \
+    "expected: $expected" "actual:   $actual"
+grep -q '<key>temp</key>' "$XDG_CONFIG_HOME/quorvik/org.quorvik.tests.Tester.plist" &&
+    fail "temporary tables are not saved"
+
+# Without a request the launch check event follows 0.4 s after launch; the end of the
+# input does not end the program, SIGTERM does, by the same way out as quit.
+output="$scratch/plain.out"
+env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY "$quorvik" run --headless "$bundle" \
+    < /dev/null > "$output" 2>&1 &
+program=$!
+for _ in $(seq 100); do grep -q "nothing was opened" "$output" && break; sleep 0.05; done
+kill -TERM $program
+wait $program || fail "SIGTERM ends the program normally" "status $?"
+grep -q "^log nothing was opened$" "$output" || fail "the launch check event" "$(cat "$output")"
+tail -2 "$output" | tr '\n' '|' | grep -q "^log bye|end Tester|$" ||
+    fail "SIGTERM runs the quit handler" "$(cat "$output")"
+
+# A URL given at launch is a request: no launch check event.
+output="$scratch/url.out"
+env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY "$quorvik" run --headless "$bundle" tester://at-launch \
+    < /dev/null > "$output" 2>&1 &
+program=$!
+sleep 0.8
+kill -TERM $program
+wait $program
+grep -q "^log opened tester://at-launch$" "$output" || fail "a URL at launch" "$(cat "$output")"
+grep -q "nothing was opened" "$output" && fail "a URL at launch suppresses the check event"
+
+# One instance per bundle, under a private session bus.
+if command -v dbus-run-session > /dev/null; then
+    cat > "$scratch/instance.sh" <<SESSION
+set -u
+mkfifo "$scratch/input"
+( exec 3> "$scratch/input"; sleep 60 ) &
+"$quorvik" run --headless "$bundle" < "$scratch/input" > "$scratch/first.out" 2>&1 &
+first=\$!
+for _ in \$(seq 100); do grep -q "^log launch" "$scratch/first.out" && break; sleep 0.05; done
+"$quorvik" run "$bundle" tester://second || echo "second launch failed"
+"$quorvik" run "$bundle" || echo "third launch failed"
+printf 'replace this' | "$quorvik" service "$bundle" --text > "$scratch/service.out"
+for _ in \$(seq 100); do grep -q "^log reopened" "$scratch/first.out" && break; sleep 0.05; done
+kill -TERM \$first
+wait \$first
+SESSION
+    dbus-run-session -- bash "$scratch/instance.sh" 2> /dev/null
+    grep -q "^note" "$scratch/first.out" && fail "the first launch owns the bus name" "$(cat "$scratch/first.out")"
+    for line in "log opened tester://second" "log reopened" "log bye"; do
+        grep -qx "$line" "$scratch/first.out" || fail "single instance: $line" "$(cat "$scratch/first.out")"
+    done
+    [[ "$(cat "$scratch/service.out")" == "[replace this]" ]] ||
+        fail "a service through the bus answers the replacement" "$(cat "$scratch/service.out")"
+fi
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
