@@ -114,6 +114,21 @@ wait $program
 grep -q "^log opened tester://at-launch$" "$output" || fail "a URL at launch" "$(cat "$output")"
 grep -q "nothing was opened" "$output" && fail "a URL at launch suppresses the check event"
 
+# A kill at any moment, in the middle of saving too, leaves the script file and the store
+# whole: each is the old file or the new one, and the next launch reads both without a
+# complaint.
+for delay in 0 0.005 0.01 0.015 0.02 0.025 0.03 0.035 0.04 0.05 0.06 0.08; do
+    printf 'quit\n' | env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY \
+        "$quorvik" run --headless "$bundle" > /dev/null 2>&1 &
+    program=$!
+    sleep "$delay"
+    kill -KILL $program 2> /dev/null
+    wait $program 2> /dev/null
+done
+actual=$(run_headless quit)
+[[ "$actual" =~ ^"start Tester"$'\n'"log launch "[0-9]+", stored "[0-9]+$'\n'"log bye"$'\n'"end Tester"$ ]] ||
+    fail "killed launches leave the script and the store whole" "$actual"
+
 # One instance per bundle, under a private session bus.
 if command -v dbus-run-session > /dev/null; then
     cat > "$scratch/instance.sh" <<SESSION
