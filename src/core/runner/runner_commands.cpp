@@ -11,7 +11,8 @@ void addRunnerCommands(CommandOperations& operations, RunnerCommandTargets targe
         const Descriptor* input = event.directParameter();
         std::optional<ScriptRecord> record = input ? readAsRecord(*input) : std::nullopt;
         if (!record) return;
-        const ScriptValue* handler = lowercaseKeyDictionary(*record).find("handler");
+        const ScriptRecord lowerCased = lowercaseKeyDictionary(*record);
+        const ScriptValue* handler = lowerCased.find("handler");
         const std::string* name = handler ? handler->text() : nullptr;
         if (!name) return;
         run("doHandler" + *name, ScriptList{ScriptValue::ofRecord(std::move(*record))});

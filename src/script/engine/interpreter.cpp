@@ -69,6 +69,14 @@ std::optional<uintptr_t> threadStackLowest() {
 
 }  // namespace
 
+uintptr_t Interpreter::stackLimitBelow(uintptr_t here) {
+    uintptr_t limit = here > kStackBudget ? here - kStackBudget : 0;
+    if (const std::optional<uintptr_t> lowest = threadStackLowest(); lowest && here > *lowest) {
+        limit = std::max(limit, *lowest + kStackReserve);
+    }
+    return limit;
+}
+
 bool Interpreter::measureStack() {
     char marker;
     const auto here = reinterpret_cast<uintptr_t>(&marker);
@@ -237,7 +245,10 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
 }
 
 ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
-    if (depth > kMaxCopyDepth) {
+    char marker;
+    const auto here = reinterpret_cast<uintptr_t>(&marker);
+    if (depth == 0) copyStackLimit_ = stackLimitBelow(here);
+    if (depth > kMaxCopyDepth || here < copyStackLimit_) {
         return ScriptError{.number = error_number::kStackOverflow, .message = "Stack overflow."};
     }
     auto copyAll = [&](const Value& item, Value& into) -> ScriptResult<void> {

@@ -170,9 +170,11 @@ class Interpreter {
     ScriptResult<void> setDateProperty(const Value& date, FourCharCode property,
                                        const Value& newValue);
     // `copy`: lists, records, dates and script objects copied all the way down, to at most
-    // kMaxCopyDepth levels (deeper fails with "Stack overflow." rather than exhausting it).
+    // kMaxCopyDepth levels and within the stack budget (deeper fails with "Stack overflow."
+    // rather than exhausting the stack, whatever the size of a level's C++ frames).
     static constexpr size_t kMaxCopyDepth = 10000;
     ScriptResult<Value> copyValue(const Value& value, size_t depth = 0);
+    uintptr_t copyStackLimit_ = 0;  // the lowest address a copy may reach
 
     ScriptHost& host_;
     std::shared_ptr<std::atomic<bool>> interrupt_;
@@ -191,6 +193,9 @@ class Interpreter {
         return here >= stackBase_ || stackBase_ - here < stackBudget_;
     }
     bool measureStack();
+    // The lowest address that calls from `here` down may use: kStackBudget below it, and
+    // never closer than kStackReserve to the thread's end.
+    static uintptr_t stackLimitBelow(uintptr_t here);
     uintptr_t stackBase_ = 0;
     size_t stackBudget_ = 0;
 
