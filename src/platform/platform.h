@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/application_control.h"
+#include "platform/image.h"
 #include "platform/input_state.h"
 #include "platform/screens.h"
+#include "platform/status_bar.h"
 #include "platform/workspace.h"
 
 namespace quorvik::platform {
@@ -19,6 +21,8 @@ class Platform {
     virtual Screens& screens() = 0;
     virtual InputState& input() = 0;
     virtual ApplicationControl& application() = 0;
+    virtual StatusBar& statusBar() = 0;
+    virtual ImageLoader& images() = 0;
     virtual MainLoop& mainLoop() = 0;
 };
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/headless/headless_status_bar.h"
+#include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
 #include "platform/platform.h"
 
@@ -94,12 +96,15 @@ class HeadlessPlatform final : public Platform {
     InputState& input() override { return input_; }
     ApplicationControl& application() override { return application_; }
     MainLoop& mainLoop() override { return mainLoop_; }
+    StatusBar& statusBar() override { return statusBar_; }
+    ImageLoader& images() override { return images_; }
 
     // The same services with their setters, for whoever drives the backend.
     HeadlessWorkspace& headlessWorkspace() { return workspace_; }
     HeadlessScreens& headlessScreens() { return screens_; }
     HeadlessInputState& headlessInput() { return input_; }
     HeadlessApplicationControl& headlessApplication() { return application_; }
+    HeadlessStatusBar& headlessStatusBar() { return statusBar_; }
 
   private:
     MainLoop mainLoop_;
@@ -107,6 +112,8 @@ class HeadlessPlatform final : public Platform {
     HeadlessScreens screens_;
     HeadlessInputState input_;
     HeadlessApplicationControl application_{mainLoop_};
+    HeadlessStatusBar statusBar_;
+    PixbufImageLoader images_;
 };
 
 }  // namespace quorvik::platform::headless
