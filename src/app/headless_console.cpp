@@ -1,6 +1,9 @@
 #include "app/headless_console.h"
 
 #include <filesystem>
+#include <utility>
+
+#include "core/value/number_reading.h"
 
 namespace quorvik::app {
 
@@ -36,6 +39,12 @@ constexpr std::string_view kHelp[] = {
     "reopen              launch the program again while it runs (the event reopen)",
     "service [text TEXT | url URL | files PATH...]",
     "                    run a service request; prints the replacement text",
+    "status              the status item's settings and menu",
+    "click, double-click, right-click",
+    "                    the status item (a click opens its menu when it has one)",
+    "select TITLE        choose the item of the open menu with the title",
+    "select-tag N        choose the item of the open menu with the tag",
+    "close               close the open menu without choosing",
     "quit                end the program (the event quit, then the state is stored)",
     "help                this list",
 };
@@ -51,7 +60,22 @@ std::string absolute(const std::string& path) {
 HeadlessConsole::HeadlessConsole(core::TamsellAppDelegate& delegate,
                                  platform::headless::HeadlessPlatform& platform,
                                  ConsoleOutput& output)
-    : delegate_(delegate), platform_(platform), output_(output) {}
+    : delegate_(delegate), platform_(platform), output_(output) {
+    platform_.headlessStatusBar().setListener([this](std::string_view line) { printLine(line); });
+}
+
+HeadlessConsole::~HeadlessConsole() {
+    platform_.headlessStatusBar().setListener({});
+}
+
+void HeadlessConsole::printLine(std::string_view line) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) {
+        output_.print(line);
+    } else {
+        output_.print(line.substr(0, blank), line.substr(blank + 1));
+    }
+}
 
 void HeadlessConsole::start(int fileDescriptor) {
     input_ =
@@ -99,6 +123,30 @@ void HeadlessConsole::execute(std::string_view line) {
         }
         const std::optional<std::string> replacement = delegate_.doService(pasteboard);
         output_.print("service", replacement ? "replace " + *replacement : "no-replacement");
+    } else if (command == "status" && arguments == 0) {
+        auto* item = platform_.headlessStatusBar().statusItem();
+        if (!item) {
+            output_.print("status", "none");
+            return;
+        }
+        for (const std::string& described : item->describe())
+            printLine(described);
+    } else if (command == "click" && arguments == 0) {
+        if (!platform_.headlessStatusBar().click()) output_.print("error", "no status item");
+    } else if (command == "double-click" && arguments == 0) {
+        if (!platform_.headlessStatusBar().doubleClick()) output_.print("error", "no status item");
+    } else if (command == "right-click" && arguments == 0) {
+        if (!platform_.headlessStatusBar().rightClick()) output_.print("error", "no status item");
+    } else if (command == "select" && arguments == 1) {
+        if (!platform_.headlessStatusBar().choose(words[1])) {
+            output_.print("error", "no open menu with an item " + words[1]);
+        }
+    } else if (command == "select-tag" && arguments == 1) {
+        if (!platform_.headlessStatusBar().chooseTag(leadingInteger(words[1]))) {
+            output_.print("error", "no open menu with an item of tag " + words[1]);
+        }
+    } else if (command == "close" && arguments == 0) {
+        if (!platform_.headlessStatusBar().closeMenu()) output_.print("error", "no open menu");
     } else if (command == "quit" && arguments == 0) {
         delegate_.quit();
     } else {

@@ -20,8 +20,12 @@ std::vector<std::string> consoleWords(std::string_view line);
 
 class HeadlessConsole {
   public:
+    // Prints what the status bar shows from now on.
     HeadlessConsole(core::TamsellAppDelegate& delegate,
                     platform::headless::HeadlessPlatform& platform, ConsoleOutput& output);
+    ~HeadlessConsole();
+    HeadlessConsole(const HeadlessConsole&) = delete;
+    HeadlessConsole& operator=(const HeadlessConsole&) = delete;
 
     // Reads commands from the file descriptor (standard input) on the main loop.
     void start(int fileDescriptor = 0);
@@ -31,6 +35,8 @@ class HeadlessConsole {
 
   private:
     void help();
+    // A line of the status bar: its first word is the kind.
+    void printLine(std::string_view line);
 
     core::TamsellAppDelegate& delegate_;
     platform::headless::HeadlessPlatform& platform_;

@@ -16,11 +16,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include "core/base/result.h"
 #include "core/bundle/bundle.h"
+#include "core/bundle/desktop_entry.h"
 #include "core/file/atomic_write.h"
 
 extern char** environ;
@@ -49,72 +49,6 @@ void warn(std::string_view message) {
 
 bool isControl(unsigned char c) {
     return c < 0x20 || c == 0x7f;
-}
-
-bool isValidUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = int32_t(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
-// Whether a desktop entry value can carry the text: UTF-8 without control characters other
-// than the tab, line feed and carriage return, which have escapes.
-bool fitsDesktopValue(std::string_view text) {
-    if (text.size() > size_t(INT32_MAX) || !isValidUtf8(text)) return false;
-    for (char c : text) {
-        if (isControl(c) && c != '\t' && c != '\n' && c != '\r') return false;
-    }
-    return true;
-}
-
-// A string value as a desktop entry file holds it: backslashes doubled, line ends and tabs
-// as escapes (so no text can start a line of its own), and a leading space kept as "\s".
-std::string desktopValue(std::string_view text) {
-    std::string value;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
-            case '\\':
-                value += "\\\\";
-                break;
-            case '\n':
-                value += "\\n";
-                break;
-            case '\r':
-                value += "\\r";
-                break;
-            case '\t':
-                value += "\\t";
-                break;
-            case ' ':
-                value += i == 0 ? "\\s" : " ";
-                break;
-            default:
-                value += c;
-        }
-    }
-    return value;
-}
-
-// One argument of an Exec line: in double quotes when it holds a character the launcher's
-// command line parser reserves, with ", `, $ and \ escaped inside; "%" doubled, as single
-// "%" starts a field code.
-std::string execArgument(std::string_view argument) {
-    constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
-    const bool quoted = argument.find_first_of(kReserved) != std::string_view::npos;
-    std::string text = quoted ? "\"" : "";
-    for (char c : argument) {
-        if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\')) text += '\\';
-        text += c;
-        if (c == '%') text += '%';
-    }
-    if (quoted) text += '"';
-    return text;
 }
 
 bool isAsciiLetter(char c) {
@@ -172,14 +106,15 @@ std::vector<std::string> mimeTypes(const core::Bundle& bundle) {
         if (isUrlScheme(scheme)) {
             add("x-scheme-handler/" + lowerAscii(scheme));
         } else {
-            warn("leaving out the URL scheme \"" + desktopValue(scheme) + "\": it is no scheme");
+            warn("leaving out the URL scheme \"" + core::desktopEntryValue(scheme) +
+                 "\": it is no scheme");
         }
     }
     for (const std::string& type : bundle.documentMimeTypes) {
         if (isMimeType(type)) {
             add(lowerAscii(type));
         } else {
-            warn("leaving out the document type \"" + desktopValue(type) +
+            warn("leaving out the document type \"" + core::desktopEntryValue(type) +
                  "\": it is no MIME type");
         }
     }
@@ -198,16 +133,17 @@ std::string displayName(const core::Bundle& bundle) {
 
 Result<std::string> desktopEntry(const core::Bundle& bundle, const std::string& executable) {
     for (const std::string* path : {&executable, &bundle.path}) {
-        if (!fitsDesktopValue(*path)) {
+        if (!core::fitsDesktopEntryValue(*path)) {
             return fail(*path +
                         " cannot be written into a desktop entry: it is not UTF-8 or "
                         "holds a control character");
         }
     }
     std::string entry = "[Desktop Entry]\nType=Application\n";
-    entry += "Name=" + desktopValue(displayName(bundle)) + "\n";
+    entry += "Name=" + core::desktopEntryValue(displayName(bundle)) + "\n";
     entry += "Exec=" +
-             desktopValue(execArgument(executable) + " run " + execArgument(bundle.path) + " %U") +
+             core::desktopEntryValue(core::desktopEntryExecArgument(executable) + " run " +
+                                     core::desktopEntryExecArgument(bundle.path) + " %U") +
              "\n";
     entry += "NoDisplay=false\nTerminal=false\nStartupNotify=false\n";
     const std::vector<std::string> types = mimeTypes(bundle);
@@ -217,7 +153,7 @@ Result<std::string> desktopEntry(const core::Bundle& bundle, const std::string& 
             entry += type + ";";
         entry += "\n";
     }
-    entry += std::string(kBundleKey) + "=" + desktopValue(bundle.path) + "\n";
+    entry += std::string(kBundleKey) + "=" + core::desktopEntryValue(bundle.path) + "\n";
     return entry;
 }
 
@@ -261,7 +197,7 @@ std::string absoluteBundlePath(std::string_view path) {
 // The entries in the folder that name the bundle path in their X-Quorvik-Bundle line.
 std::vector<fs::path> entriesOfBundle(const fs::path& folder, const std::string& bundlePath) {
     std::vector<fs::path> entries;
-    const std::string wanted = std::string(kBundleKey) + "=" + desktopValue(bundlePath);
+    const std::string wanted = std::string(kBundleKey) + "=" + core::desktopEntryValue(bundlePath);
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->path().extension() != ".desktop" || !it->is_regular_file(error)) continue;

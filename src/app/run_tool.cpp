@@ -69,6 +69,13 @@ platform::LaunchRequests launchRequests(const std::vector<std::string>& opened,
     return requests;
 }
 
+// This executable, which runs the program again (at login, for example).
+std::string executablePath() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("quorvik") : path.string();
+}
+
 void openURL(core::TamsellAppDelegate& delegate, const std::string& url) {
     AppleEvent event("GURL"_4cc, "GURL"_4cc);
     event.setDirectParameter(Descriptor::ofText(url));
@@ -112,11 +119,17 @@ int runHeadless(const core::Bundle& bundle, const platform::LaunchRequests& requ
     }
 
     platform::headless::HeadlessPlatform platform;
+    platform.headlessApplication().setCurrentApplication({.localizedName = bundle.name,
+                                                          .bundleIdentifier = bundle.identifier,
+                                                          .processIdentifier = ::getpid(),
+                                                          .bundlePath = bundle.path});
     core::TamsellAppDelegate delegate(
         platform, {.applicationName = bundle.name,
                    .bundlePath = bundle.path,
                    .mainScriptPath = bundle.mainScriptPath(),
                    .urlSchemes = bundle.urlSchemes,
+                   .bundleIdentifier = bundle.identifier,
+                   .executablePath = executablePath(),
                    .defaultsPath = core::UserDefaults::pathFor(bundle.identifier),
                    .systemLog = [&output](std::string_view line) { output.print("log", line); }});
     HeadlessConsole console(delegate, platform, output);

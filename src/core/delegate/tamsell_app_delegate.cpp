@@ -49,10 +49,20 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
           platform.application().currentApplication(), allScreenDicArray_, platform.input())),
       openRequests_([this](std::string_view name,
                            ScriptList arguments) { doAppleScriptWithFunction(name, arguments); },
-                    fields_.runServiceCount, fields_.serviceReplaceString) {
+                    fields_.runServiceCount, fields_.serviceReplaceString),
+      statusItem_(platform.statusBar()),
+      loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
+                  setup_.executablePath) {
     gTamsellAppDelegate = this;
     platform_.application().setTerminationRequestHandler([this] { applicationShouldTerminate(); });
     platform_.screens().setChangeHandler([this] { didChangeScreenParameters(); });
+    platform_.statusBar().setEvents({
+        .click = [this] { clickStatusItem(); },
+        .doubleClick = [this] { doubleClickStatusItem(); },
+        .rightMouseDown = [this] { statusItem_rightMouseDown(); },
+        .menuItemChosen = [this](platform::MenuItem& item) { selectMenu(item); },
+        .menuDidClose = [this](const platform::MenuPointer& menu) { menuDidClose(menu); },
+    });
     if (!setup_.defaultsPath.empty()) defaults_.emplace(setup_.defaultsPath);
     const int32_t barHeight = platform_.screens().statusBarThickness();
     fields_.menuBarItemImageMaxHeight = barHeight;
@@ -63,6 +73,8 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
 TamsellAppDelegate::~TamsellAppDelegate() {
     platform_.application().setTerminationRequestHandler({});
     platform_.screens().setChangeHandler({});
+    platform_.statusBar().setEvents({});
+    statusItem_.removeStatusItem();
     if (gTamsellAppDelegate == this) gTamsellAppDelegate = nullptr;
 }
 
@@ -153,8 +165,9 @@ const ScriptRecord& TamsellAppDelegate::currentAppInfoDic() {
 }
 
 void TamsellAppDelegate::setValueTocurrentAppInfoDic() {
-    // No web view windows or status item exist yet in this build of the program.
-    const commands::ProgramWindows windows;
+    // No web view windows exist yet in this build of the program.
+    commands::ProgramWindows windows;
+    windows.menuBarItemVisible = statusItem_.statusItem() != nullptr;
     const std::string scriptsFolder =
         withTrailingSlash(std::filesystem::path(mainScript_.path()).parent_path().string());
     const commands::ProgramFacts facts{

@@ -5,6 +5,7 @@
 // script's host it delivers the command events the script sends.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@
 #include "core/store/store_persistence.h"
 #include "core/switchboard/event_switchboard.h"
 #include "core/value/null_substitutes.h"
+#include "menubar/login_items.h"
+#include "menubar/menu_cache.h"
+#include "menubar/status_item.h"
 #include "platform/main_loop.h"
 #include "platform/platform.h"
 #include "script/engine/script_host.h"
@@ -35,6 +39,9 @@ struct DelegateSetup {
     std::string bundlePath{};       // empty when the script runs without a bundle
     std::string mainScriptPath{};   // see mainScriptPathOf
     std::vector<std::string> urlSchemes{};
+    std::string bundleIdentifier{};
+    // The command that runs the program at login: the quorvik executable.
+    std::string executablePath{};
     // The user defaults file that keeps the named value store; empty: the store lives for
     // this run only.
     std::string defaultsPath{};
@@ -87,6 +94,32 @@ class TamsellAppDelegate final : public script::ScriptHost {
     void setValueTocurrentAppInfoDic();
     // Rebuilds the screen list the records report.
     void didChangeScreenParameters();
+
+    // The status item and menus.
+    platform::StatusItem& statusItemWithLength(const ScriptValue* length);
+    void removeStatusItem() { statusItem_.removeStatusItem(); }
+    platform::StatusItem* statusItem() const { return statusItem_.statusItem(); }
+    // Builds (or takes from the cache) the menu of a description for a menu type ("Menu",
+    // "PopupMenu", "ContextMenu"), with its automatic items.
+    platform::MenuPointer menuFromMenuRawTextArray(const ScriptList& description,
+                                                   std::string_view menuType);
+    // A status item image reference: a named image, "icon" and an application's name, or
+    // a path or URL; none when it names no picture. A new picture, never a shared one.
+    platform::ImagePointer imageFromReference(std::string_view reference);
+    // Shows a context menu where the last built menu description placed it.
+    void showContextMenu(const platform::MenuPointer& menu);
+    // Shows a context menu 0.1 seconds from now.
+    void showContextMenuSoon(platform::MenuPointer menu);
+    // The platform's reports: clicks, chosen items and closed menus.
+    void clickStatusItem();
+    void doubleClickStatusItem();
+    void statusItem_rightMouseDown();
+    void selectMenu(platform::MenuItem& item);
+    void menuDidClose(const platform::MenuPointer& menu);
+    void chooseLaunchAutomaticallyOnLogin(platform::MenuItem& item);
+    std::map<std::string, platform::ImagePointer>& nameToImageDic() { return nameToImageDic_; }
+    const std::string& contextMenuX() const { return contextMenuX_; }
+    const std::string& contextMenuY() const { return contextMenuY_; }
 
     // Files and URLs opened with the program, and service requests.
     void application_openFiles(const std::vector<std::string>& paths) {
@@ -149,6 +182,13 @@ class TamsellAppDelegate final : public script::ScriptHost {
     ScriptList allScreenDicArray_;
     commands::CurrentAppInfo currentAppInfo_;
     triggers::OpenRequests openRequests_;
+    menubar::StatusItemSlot statusItem_;
+    menubar::MenuCache menuCache_;
+    menubar::LoginItems loginItems_;
+    std::map<std::string, platform::ImagePointer> nameToImageDic_;
+    std::string contextMenuX_;
+    std::string contextMenuY_;
+    platform::Timer contextMenuTimer_;
     std::optional<UserDefaults> defaults_;
     platform::Timer quitTimer_;
     platform::Timer launchCheckTimer_;

@@ -9,6 +9,10 @@
 #include "core/value/number_reading.h"
 #include "core/value/record_keys.h"
 #include "core/value/value_conversion.h"
+#include "core/value/value_description.h"
+#include "menubar/automatic_menu_items.h"
+#include "menubar/html_text.h"
+#include "menubar/image_sizing.h"
 
 namespace quorvik::core {
 
@@ -20,6 +24,12 @@ struct KeyContext {
     TamsellAppDelegate& delegate;
     DelegateFields& fields;
     const ScriptRecord& record;
+    // The status item image of this record was shown with priority: no title then.
+    bool imageHasPriority = false;
+
+    // "menubaritemlength": the length of a status item this record makes.
+    const ScriptValue* length() const { return record.find("menubaritemlength"); }
+    platform::StatusItem& statusItem() { return delegate.statusItemWithLength(length()); }
 };
 using ApplyKey = void (*)(KeyContext& context, const ScriptValue& value);
 
@@ -45,6 +55,47 @@ void setText(std::optional<std::string>& field, const ScriptValue& value) {
 }
 void setList(ScriptList& field, const ScriptValue& value) {
     if (const ScriptList* list = value.list()) field = *list;
+}
+
+// A text setting: a text as it is, a number as it reads; anything else (missing value, a
+// list...) is not usable.
+std::optional<std::string> textOf(const ScriptValue& value) {
+    if (const std::string* text = value.text()) return *text;
+    if (value.number()) return description(value);
+    return std::nullopt;
+}
+
+// A status item image key: an empty text removes the image; a reference that names no
+// picture changes nothing; a picture is shrunk to the limits. Answers the picture to show.
+std::optional<platform::ImagePointer> statusItemImage(KeyContext& c, const ScriptValue& value,
+                                                      int32_t maxWidth, int32_t maxHeight) {
+    const std::string* reference = value.text();
+    if (!reference) return std::nullopt;
+    if (reference->empty()) return platform::ImagePointer();
+    platform::ImagePointer image = c.delegate.imageFromReference(*reference);
+    if (!image) return std::nullopt;
+    menubar::setSizeWithMaxWidth(*image, float(maxWidth), float(maxHeight));
+    return image;
+}
+
+void applyStatusItemImage(KeyContext& c, const ScriptValue& value) {
+    const std::optional<platform::ImagePointer> image = statusItemImage(
+        c, value, c.fields.menuBarItemImageMaxWidth, c.fields.menuBarItemImageMaxHeight);
+    if (!image) return;
+    if (!*image || !c.fields.priorityToMenuBarItemImage) {
+        c.statusItem().setImage(*image);
+        return;
+    }
+    // With priority the item is made anew, showing the image alone; it keeps its menu.
+    platform::MenuPointer menu;
+    if (platform::StatusItem* existing = c.delegate.statusItem()) {
+        menu = existing->menu();
+        c.delegate.removeStatusItem();
+    }
+    platform::StatusItem& item = c.statusItem();
+    item.setImage(*image);
+    if (menu) item.setMenu(menu);
+    c.imageHasPriority = true;
 }
 
 // "sendactionon": the event masks named by the list's texts (exact case).
@@ -160,8 +211,73 @@ constexpr auto kSteps = std::to_array<KeyStep>({
      [](KeyContext& c, const ScriptValue& v) {
          setInt32(c.fields.menuBarItemAlternateImageMaxHeight, v);
      }},
+    {"removemenubaritem",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (integerValueOf(v).value_or(0) != 0) c.delegate.removeStatusItem();
+     }},
+    {"menubaritelength",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (platform::StatusItem* item = c.delegate.statusItem()) {
+             item->setLength(menubar::StatusItemSlot::getMenuBarItemLength(&v));
+         }
+     }},
     {"prioritytomenubaritemimage",
      [](KeyContext& c, const ScriptValue& v) { setFlag(c.fields.priorityToMenuBarItemImage, v); }},
+    {"menubaritemtooltip",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (const auto text = textOf(v)) c.statusItem().setToolTip(*text);
+     }},
+    {"menubaritemimage", applyStatusItemImage},
+    {"menubaritemalternateimage",
+     [](KeyContext& c, const ScriptValue& v) {
+         const std::optional<platform::ImagePointer> image =
+             statusItemImage(c, v, c.fields.menuBarItemAlternateImageMaxWidth,
+                             c.fields.menuBarItemAlternateImageMaxHeight);
+         if (image) c.statusItem().setAlternateImage(*image);
+     }},
+    {"menubaritemtitle",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (c.imageHasPriority) return;
+         if (const auto text = textOf(v)) c.statusItem().setTitle(*text);
+     }},
+    {"menubaritemhtmltitle",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (c.imageHasPriority) return;
+         const auto html = textOf(v);
+         if (!html) return;
+         std::optional<std::string> baseURL;
+         if (const ScriptValue* base = c.record.find("menubaritemhtmltitlebaseurl")) {
+             baseURL = textOf(*base);
+         }
+         c.statusItem().setStyledTitle(menubar::styledTextFromHtml(*html, baseURL));
+     }},
+    {"menuitemlist",
+     [](KeyContext& c, const ScriptValue& v) {
+         const ScriptList* description = v.list();
+         if (!description) return;
+         if (description->empty()) {
+             c.statusItem().setMenu(nullptr);
+             return;
+         }
+         platform::MenuPointer menu =
+             c.delegate.menuFromMenuRawTextArray(*description, menubar::kMenuType);
+         c.statusItem().setMenu(std::move(menu));
+     }},
+    {"popupmenuitemlist",
+     [](KeyContext& c, const ScriptValue& v) {
+         const ScriptList* description = v.list();
+         if (!description || description->empty()) return;
+         platform::MenuPointer menu =
+             c.delegate.menuFromMenuRawTextArray(*description, menubar::kPopupMenuType);
+         c.statusItem().popUpMenu(std::move(menu));
+     }},
+    {"contextmenuitemlist",
+     [](KeyContext& c, const ScriptValue& v) {
+         const ScriptList* description = v.list();
+         if (!description || description->empty()) return;
+         c.delegate.showContextMenuSoon(
+             c.delegate.menuFromMenuRawTextArray(*description, menubar::kContextMenuType));
+     }},
     {"eventlist",
      [](KeyContext& c, const ScriptValue& v) {
          const ScriptList* items = v.list();

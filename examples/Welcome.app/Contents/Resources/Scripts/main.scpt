@@ -1,8 +1,9 @@
 -- Welcome: a small Quorvik program.
 --
--- It counts its launches in the named value store (kept across launches), shows a title
--- and a menu in its status item, changes the title when a menu item is chosen, and answers
--- URLs of its scheme welcome: (try `open-url welcome://hello` in the headless console).
+-- It counts its launches in the named value store (kept across launches), shows a picture,
+-- a title and a menu in its status item, changes the title when a menu item is chosen, and
+-- answers URLs of its scheme welcome: (try `open-url welcome://hello` in the headless
+-- console).
 
 -- Properties are stored back into this file when the program quits.
 property greeting : "Hello"
@@ -14,28 +15,30 @@ on dorun(activeApp, currentApp)
 	«event DictSetV» {"welcome", "launches", launches}
 	«event DebugLog» "Welcome, launch number " & launches
 	-- The answer is a result record: settings and commands for the program.
-	return {eventlist:{"run", "quit", "selectmenuitem", "clickmenubaritem"}, ¬
+	return {eventlist:{"run", "quit", "selectmenuitem"}, ¬
+		menubaritemimage:(resourcesFolderPath of currentApp) & "sun.png", ¬
 		menubaritemtitle:"Welcome #" & launches, ¬
-		menuitemlist:{"Say hello", "Say goodbye", "-", "Launches: " & launches}}
+		menubaritemtooltip:"Welcome, an example of Quorvik", ¬
+		menuitemlist:{"Say hello", "---tag 1", "Say goodbye", "---tag 2", "---separatorItem", ¬
+			"Greeting", "---submenu", ¬
+			"Formal", "---tag 11", "---state " & (greeting is "Good day"), ¬
+			"Casual", "---tag 12", "---state " & (greeting is "Hello"), ¬
+			"---end submenu", ¬
+			"Launches: " & launches, "---disable"}}
 end dorun
 
--- A menu item was chosen: its title and its tag.
+-- A menu item was chosen: its title and its tag (see ---tag in the menu above).
 on doselectmenuitem(title, tag, activeApp, currentApp)
-	if title is "Say hello" then
+	if tag is 11 then
+		set greeting to "Good day"
+	else if tag is 12 then
 		set greeting to "Hello"
-	else if title is "Say goodbye" then
-		set greeting to "Goodbye"
-	else
-		return {}
+	else if tag is 2 then
+		return {menubaritemtitle:"Goodbye!"}
 	end if
-	«event DebugLog» greeting & " from the menu"
+	«event DebugLog» "chose " & title & " (tag " & tag & ")"
 	return {menubaritemtitle:greeting & "!"}
 end doselectmenuitem
-
--- A click on the status item (when it has no menu).
-on doclickmenubaritem(activeApp, currentApp)
-	return {menubaritemtitle:greeting & " again"}
-end doclickmenubaritem
 
 -- A URL of the welcome: scheme was opened.
 on doopenurl(theURL, activeApp, currentApp)
