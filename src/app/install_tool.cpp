@@ -162,6 +162,7 @@ Result<std::string> desktopEntry(const core::Bundle& bundle, const std::string& 
 Result<fs::path> dataHome() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome);
+    // Only an explicit home: an entry written to a guessed one would surprise.
     const char* home = std::getenv("HOME");
     if (!home || !fs::path(home).is_absolute()) {
         return fail("cannot find the home folder: HOME is not an absolute path");

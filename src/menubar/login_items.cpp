@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/bundle/desktop_entry.h"
 #include "core/file/atomic_write.h"
+#include "core/file/user_folders.h"
 
 namespace quorvik::menubar {
 
@@ -29,38 +29,10 @@ constexpr std::string_view kBundleKey = "X-Quorvik-Bundle";
 constexpr std::string_view kHiddenKey = "Hidden";
 constexpr std::string_view kEntryExtension = ".desktop";
 
-// $HOME when it is an absolute path, else the account's home folder; empty when neither is
-// known.
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
-}
-
 // The autostart folder, or empty when there is no home folder to put it in.
 std::string autostartFolder() {
-    // The XDG rule: a relative path in the variable is invalid and ignored.
-    if (const char* configHome = std::getenv("XDG_CONFIG_HOME");
-        configHome && configHome[0] == '/') {
-        return std::string(configHome) + "/autostart";
-    }
-    const std::string home = homeFolder();
-    return home.empty() ? std::string() : home + "/.config/autostart";
-}
-
-// A bundle identifier as a file name that stays inside the autostart folder.
-std::string safeFileName(std::string_view identifier) {
-    std::string name(identifier);
-    std::replace(name.begin(), name.end(), '/', '_');
-    std::replace(name.begin(), name.end(), '\0', '_');
-    if (name.empty() || name == "." || name == "..") return "_";
-    return name;
+    const std::string base = file::configHome();
+    return base.empty() ? std::string() : base + "/autostart";
 }
 
 bool isControl(unsigned char c) {
@@ -133,25 +105,6 @@ std::optional<EntryKeys> readEntryKeys(const fs::path& path) {
     }
     if (file.bad()) return std::nullopt;
     return keys;
-}
-
-// Creates the folder and any missing folders above it, each with mode 0700 as the XDG rules
-// ask for folders made in the configuration home.
-Result<void> createFolders(const fs::path& folder) {
-    fs::path partial;
-    for (const auto& part : folder) {
-        partial /= part;
-        if (part == partial.root_path() || part.empty()) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            return fail("cannot create the folder " + partial.string() + ": " +
-                        std::strerror(errno));
-        }
-    }
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) {
-        return fail("cannot create the folder " + folder.string() + ": a file is in the way");
-    }
-    return {};
 }
 
 // The entries that launch the bundle, in the order they are removed: the one named after
@@ -235,7 +188,7 @@ LoginItems::LoginItems(std::string bundlePath, std::string bundleIdentifier, std
 std::string LoginItems::autostartPath(std::string_view bundleIdentifier) {
     const std::string folder = autostartFolder();
     if (folder.empty()) return {};
-    return folder + "/" + safeFileName(bundleIdentifier) + std::string(kEntryExtension);
+    return folder + "/" + file::safeFileName(bundleIdentifier) + std::string(kEntryExtension);
 }
 
 bool LoginItems::isLaunchAutomaticallyOnLogin() const {
@@ -263,7 +216,7 @@ Result<void> LoginItems::setLaunchAutomaticallyOnLogin(bool enabled) {
     }
     const std::string entry =
         TRY(autostartEntry(bundlePath_, displayName(name_, bundleIdentifier_), executable_));
-    TRY(createFolders(fs::path(path).parent_path()));
+    TRY(file::createPrivateFolders(fs::path(path).parent_path()));
     return file::writeAtomically(path, entry);
 }
 

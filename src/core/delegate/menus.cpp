@@ -1,8 +1,7 @@
 // The delegate's status item and menus: making the item, building menus through the cache
 // with their automatic items, and what clicks, chosen items and closed menus do.
-#include <cstdlib>
-
 #include "core/delegate/tamsell_app_delegate.h"
+#include "core/file/user_folders.h"
 #include "core/switchboard/event_switchboard.h"
 #include "menubar/automatic_menu_items.h"
 #include "menubar/context_menu_position.h"
@@ -16,8 +15,7 @@ namespace {
 constexpr std::chrono::milliseconds kContextMenuDelay(100);
 
 std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    return home ? home : "";
+    return file::homeFolder();
 }
 
 }  // namespace

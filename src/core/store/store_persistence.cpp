@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "core/base/file_descriptor.h"
 #include "core/descriptor/flatten.h"
 #include "core/file/atomic_write.h"
+#include "core/file/user_folders.h"
 #include "core/value/value_conversion.h"
 
 namespace quorvik::core {
@@ -178,49 +178,6 @@ void loadStore(NamedValueStore& store, const plist::Value& dict) {
 
 namespace {
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    // Without HOME, the account's home folder.
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir) {
-        return found->pw_dir;
-    }
-    return ".";
-}
-
-// A bundle identifier as a file name that stays inside the defaults folder.
-std::string safeFileName(std::string_view identifier) {
-    std::string name(identifier);
-    std::replace(name.begin(), name.end(), '/', '_');
-    std::replace(name.begin(), name.end(), '\0', '_');
-    if (name.empty() || name == "." || name == "..") return "_";
-    return name;
-}
-
-std::string reason(std::string_view what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
-}
-
-// Creates the folder and any missing folders above it, each with mode 0700.
-Result<void> createFolders(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& part : folder) {
-        partial /= part;
-        if (part == partial.root_path() || part.empty()) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            return fail(reason("cannot create the folder", partial.string()));
-        }
-    }
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        return fail("cannot create the folder " + folder.string() + ": a file is in the way");
-    }
-    return {};
-}
-
 // The whole file, or the reason it cannot be read; nothing when there is no file.
 Result<std::optional<std::string>> readWholeFile(const std::string& path) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -245,11 +202,9 @@ Result<std::optional<std::string>> readWholeFile(const std::string& path) {
 }  // namespace
 
 std::string UserDefaults::pathFor(std::string_view bundleIdentifier) {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    // The XDG rule: a relative path in the variable is invalid and ignored.
-    const std::string base =
-        configHome && configHome[0] == '/' ? std::string(configHome) : homeFolder() + "/.config";
-    return base + "/quorvik/" + safeFileName(bundleIdentifier) + ".plist";
+    const std::string base = file::configHome();
+    return (base.empty() ? std::string(".") : base) + "/quorvik/" +
+           file::safeFileName(bundleIdentifier) + ".plist";
 }
 
 void UserDefaults::setValue(std::string key, plist::Value value) {
@@ -287,7 +242,7 @@ Result<void> UserDefaults::synchronize() {
                     " could not be read and is kept as it is");
     }
     const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-    if (!folder.empty()) TRY(createFolders(folder));
+    if (!folder.empty()) TRY(file::createPrivateFolders(folder));
     return file::writeAtomically(path_,
                                  plist::writeXmlPropertyList(plist::Value::ofDictionary(values_)));
 }
