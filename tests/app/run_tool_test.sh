@@ -90,6 +90,15 @@ actual=$(run_headless quit)
 grep -q '<key>temp</key>' "$XDG_CONFIG_HOME/quorvik/org.quorvik.tests.Tester.plist" &&
     fail "temporary tables are not saved"
 
+# An executable placed in the bundle's Contents/Linux runs that bundle.
+mkdir -p "$bundle/Contents/Linux"
+cp "$quorvik" "$bundle/Contents/Linux/Tester"
+actual=$(printf 'quit\n' | env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY \
+    "$bundle/Contents/Linux/Tester" --headless 2>&1 | grep -v '^note ' | head -2)
+[[ "$actual" == "start Tester"$'\n'"log launch 3, stored 3" ]] ||
+    fail "an executable inside the bundle runs it" "$actual"
+rm -r "$bundle/Contents/Linux"
+
 # Without a request the launch check event follows 0.4 s after launch; the end of the
 # input does not end the program, SIGTERM does, by the same way out as quit.
 output="$scratch/plain.out"
