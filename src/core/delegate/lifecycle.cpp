@@ -55,7 +55,9 @@ void TamsellAppDelegate::applicationShouldTerminate() {
     // signal) must not run the quit handler and the saving twice.
     if (terminating_) return;
     terminating_ = true;
-    platform_.mainLoop().post([this] { quitTask(); });
+    // Queued as the delegate's own timer, so that it never runs after the delegate ended.
+    quitTaskTimer_ =
+        platform_.mainLoop().addTimer(std::chrono::seconds(0), false, [this] { quitTask(); });
 }
 
 void TamsellAppDelegate::quitTask() {

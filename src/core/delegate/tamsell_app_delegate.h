@@ -192,6 +192,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
     std::optional<UserDefaults> defaults_;
     platform::Timer quitTimer_;
     platform::Timer launchCheckTimer_;
+    platform::Timer quitTaskTimer_;
     bool terminating_ = false;
 };
 
