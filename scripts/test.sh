@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test with CTest.
+# Installs what is missing, builds, and runs every test with CTest; then builds the tests
+# again with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and runs
+# them there too, since a read of freed memory can pass unnoticed in an optimised build.
+# QUORVIK_SANITIZE_TESTS=0 skips the second run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build_dir=${BUILD_DIR:-"$root/build"}
-cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+
+if [[ "${QUORVIK_SANITIZE_TESTS:-1}" != 0 ]]; then
+    sanitize_dir="$root/build-sanitize"
+    werror=${QUORVIK_WERROR:-$([[ "${CI:-}" == "true" ]] && echo ON || echo OFF)}
+    cmake -S "$root" -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DQUORVIK_SANITIZE=ON -DQUORVIK_BENCH=OFF -DQUORVIK_WERROR="$werror" > /dev/null
+    cmake --build "$sanitize_dir" --parallel "$(nproc)"
+    # The format, layering and benchmark-runner checks do not depend on the build.
+    (cd "$sanitize_dir" && ctest --output-on-failure --parallel "$(nproc)" \
+        -E '^(clang_format|layering|bench_script_runner)$' "$@")
+fi
