@@ -1,6 +1,7 @@
 #include "app/run_tool.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -12,6 +13,7 @@
 #include "core/delegate/tamsell_app_delegate.h"
 #include "core/store/store_persistence.h"
 #include "platform/application_instance.h"
+#include "platform/desktop/desktop_platform.h"
 #include "platform/headless/headless_platform.h"
 
 namespace quorvik::app {
@@ -25,11 +27,14 @@ constexpr std::string_view kUsage =
     "are opened with it. When the program runs already, they are handed to it (or, with\n"
     "none, it is told that it was launched again) and this launch ends.\n"
     "\n"
+    "The program runs on the desktop (its status item in the panel's tray) when there is a\n"
+    "display and a session bus; otherwise, or with --headless, on the console:\n"
     "  --headless  run without a desktop: what the program shows and does is printed on\n"
     "              standard output, and commands are read from standard input (see\n"
-    "              docs/headless-console.md). This is the only front end of this build.\n";
+    "              docs/headless-console.md).\n";
 
 struct RunOptions {
+    bool headless = false;
     std::string bundlePath;
     std::vector<std::string> opened;  // files and URLs, as given
 };
@@ -37,7 +42,10 @@ struct RunOptions {
 std::optional<RunOptions> parse(std::span<const std::string_view> arguments) {
     RunOptions options;
     for (std::string_view argument : arguments) {
-        if (argument == "--headless") continue;
+        if (argument == "--headless") {
+            options.headless = true;
+            continue;
+        }
         if (argument.starts_with("--")) return std::nullopt;
         if (options.bundlePath.empty()) {
             options.bundlePath = argument;
@@ -88,9 +96,72 @@ void open(core::TamsellAppDelegate& delegate, const platform::LaunchRequests& re
         openURL(delegate, url);
 }
 
-// The program on the headless backend, from start-up to its end.
-int runHeadless(const core::Bundle& bundle, const platform::LaunchRequests& requests) {
-    ConsoleOutput output(std::cout);
+// What the program is told about itself.
+core::DelegateSetup delegateSetup(const core::Bundle& bundle, core::SystemLog log) {
+    return {.applicationName = bundle.name,
+            .bundlePath = bundle.path,
+            .mainScriptPath = bundle.mainScriptPath(),
+            .urlSchemes = bundle.urlSchemes,
+            .bundleIdentifier = bundle.identifier,
+            .executablePath = executablePath(),
+            .defaultsPath = core::UserDefaults::pathFor(bundle.identifier),
+            .systemLog = std::move(log)};
+}
+
+platform::RunningApplication programItself(const core::Bundle& bundle) {
+    return {.localizedName = bundle.name,
+            .bundleIdentifier = bundle.identifier,
+            .processIdentifier = ::getpid(),
+            .bundlePath = bundle.path};
+}
+
+// Starts the program, hands it the launch's requests and runs its loop until it ended.
+// While it runs, `running` points at it, so later launches reach it.
+void startAndRun(core::TamsellAppDelegate& delegate, platform::Platform& platform,
+                 const platform::LaunchRequests& requests, core::TamsellAppDelegate*& running) {
+    // A request to end from outside takes the program's own way out.
+    platform::Timer terminated = platform.mainLoop().watchSignal(SIGTERM, [&] { delegate.quit(); });
+    platform::Timer interrupted = platform.mainLoop().watchSignal(SIGINT, [&] { delegate.quit(); });
+    delegate.awakeFromNib();
+    running = &delegate;
+    delegate.applicationDidFinishLaunching();
+    open(delegate, requests);
+    platform.mainLoop().run();
+    running = nullptr;
+}
+
+// The program on the headless backend, driven by the console.
+void runHeadless(const core::Bundle& bundle, const platform::LaunchRequests& requests,
+                 core::TamsellAppDelegate*& running, ConsoleOutput& output) {
+    platform::headless::HeadlessPlatform platform;
+    platform.headlessApplication().setCurrentApplication(programItself(bundle));
+    core::TamsellAppDelegate delegate(
+        platform,
+        delegateSetup(bundle, [&output](std::string_view line) { output.print("log", line); }));
+    HeadlessConsole console(delegate, platform, output);
+    output.print("start", bundle.name);
+    console.start();
+    startAndRun(delegate, platform, requests, running);
+    output.print("end", bundle.name);
+}
+
+// The program on the desktop: its log goes to standard error.
+void runOnDesktop(const core::Bundle& bundle, const platform::LaunchRequests& requests,
+                  core::TamsellAppDelegate*& running, platform::Platform& platform,
+                  const core::SystemLog& log) {
+    core::TamsellAppDelegate delegate(platform, delegateSetup(bundle, log));
+    startAndRun(delegate, platform, requests, running);
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// One launch: hands its requests to the program when it runs already, else runs it on the
+// desktop, or headless when asked to or when there is no desktop.
+int launch(const core::Bundle& bundle, const platform::LaunchRequests& requests, bool headless) {
     core::TamsellAppDelegate* running = nullptr;
     platform::ApplicationInstance instance(
         bundle.identifier,
@@ -114,38 +185,21 @@ int runHeadless(const core::Bundle& bundle, const platform::LaunchRequests& requ
         }
         return 0;
     }
+    ConsoleOutput output(std::cout);
     if (!instance.notUniqueBecause().empty()) {
         output.print("note", "each launch runs on its own: " + instance.notUniqueBecause());
     }
-
-    platform::headless::HeadlessPlatform platform;
-    platform.headlessApplication().setCurrentApplication({.localizedName = bundle.name,
-                                                          .bundleIdentifier = bundle.identifier,
-                                                          .processIdentifier = ::getpid(),
-                                                          .bundlePath = bundle.path});
-    core::TamsellAppDelegate delegate(
-        platform, {.applicationName = bundle.name,
-                   .bundlePath = bundle.path,
-                   .mainScriptPath = bundle.mainScriptPath(),
-                   .urlSchemes = bundle.urlSchemes,
-                   .bundleIdentifier = bundle.identifier,
-                   .executablePath = executablePath(),
-                   .defaultsPath = core::UserDefaults::pathFor(bundle.identifier),
-                   .systemLog = [&output](std::string_view line) { output.print("log", line); }});
-    HeadlessConsole console(delegate, platform, output);
-    // A request to end from outside takes the program's own way out.
-    platform::Timer terminated = platform.mainLoop().watchSignal(SIGTERM, [&] { delegate.quit(); });
-    platform::Timer interrupted = platform.mainLoop().watchSignal(SIGINT, [&] { delegate.quit(); });
-
-    output.print("start", bundle.name);
-    delegate.awakeFromNib();
-    running = &delegate;
-    delegate.applicationDidFinishLaunching();
-    open(delegate, requests);
-    console.start();
-    platform.mainLoop().run();
-    running = nullptr;
-    output.print("end", bundle.name);
+    if (!headless && hasDisplay()) {
+        const core::SystemLog log = core::standardErrorLog();
+        auto desktop = platform::desktop::DesktopPlatform::open(
+            {.self = programItself(bundle), .id = bundle.identifier, .log = log});
+        if (desktop) {
+            runOnDesktop(bundle, requests, running, **desktop, log);
+            return 0;
+        }
+        output.print("note", "running headless: " + desktop.error().message);
+    }
+    runHeadless(bundle, requests, running, output);
     return 0;
 }
 
@@ -166,7 +220,7 @@ int runRunTool(std::span<const std::string_view> arguments) {
         std::cerr << "quorvik run: " << bundle.error().message << "\n";
         return 1;
     }
-    return runHeadless(*bundle, launchRequests(options->opened, *bundle));
+    return launch(*bundle, launchRequests(options->opened, *bundle), options->headless);
 }
 
 }  // namespace quorvik::app

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs a program against a private X server: starts Xvfb on the first free display number
+# from :90 to :99 (one 1280x800 screen, no TCP), waits until it accepts connections, runs
+# the program with DISPLAY set to it, stops the server and exits with the program's status.
+# Usage: run_with_xvfb.sh PROGRAM [ARGUMENT...]
+set -u
+
+if ! command -v Xvfb > /dev/null; then
+    echo "run_with_xvfb.sh: Xvfb is not installed (Debian package xvfb); it is needed to" \
+        "run the X11 tests" >&2
+    exit 1
+fi
+
+scratch=$(mktemp -d)
+server=""
+cleanup() {
+    if [[ -n "$server" ]]; then
+        kill "$server" 2> /dev/null
+        wait "$server" 2> /dev/null
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Whether our server answers on the display: the display's lock names it (not a server
+# another run started at the same moment), its socket exists and a client can connect
+# (xdpyinfo, when x11-utils is installed, proves the last).
+answers() {
+    [[ "$({ tr -d ' \n' < "/tmp/.X$1-lock"; } 2> /dev/null)" == "$server" ]] || return 1
+    [[ -S "/tmp/.X11-unix/X$1" ]] || return 1
+    command -v xdpyinfo > /dev/null || return 0
+    xdpyinfo -display ":$1" > /dev/null 2>&1
+}
+
+display=""
+for number in $(seq 90 99); do
+    # A lock file or socket means another server has (or had) the number.
+    [[ -e "/tmp/.X$number-lock" || -e "/tmp/.X11-unix/X$number" ]] && continue
+    Xvfb ":$number" -nolisten tcp -screen 0 1280x800x24 > "$scratch/xvfb.log" 2>&1 &
+    server=$!
+    for _ in $(seq 100); do  # ten seconds at most
+        if ! kill -0 "$server" 2> /dev/null; then
+            break  # it ended: most likely another server took the number meanwhile
+        fi
+        if answers "$number"; then
+            display=":$number"
+            break
+        fi
+        sleep 0.1
+    done
+    [[ -n "$display" ]] && break
+    kill "$server" 2> /dev/null
+    wait "$server" 2> /dev/null
+    server=""
+done
+
+if [[ -z "$display" ]]; then
+    echo "run_with_xvfb.sh: could not start Xvfb on any display from :90 to :99" >&2
+    cat "$scratch/xvfb.log" >&2
+    exit 1
+fi
+
+# GTK is to use the private server even inside a Wayland session, and to leave the
+# accessibility bus alone: the tests have none, and its bridge keeps memory to the end that
+# the leak checker of a sanitizer build would report.
+env -u WAYLAND_DISPLAY GDK_BACKEND=x11 NO_AT_BRIDGE=1 DISPLAY="$display" "$@"
+status=$?
+exit "$status"
