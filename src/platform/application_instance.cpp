@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include "platform/glib_handles.h"
+
 namespace quorvik::platform {
 
 namespace {
@@ -19,23 +21,6 @@ constexpr const char* kServicesIntrospection =
     "  </interface>"
     "</node>";
 constexpr int kServiceTimeoutMilliseconds = 120'000;
-
-// Owns one reference to a GObject.
-template <typename T>
-struct ObjectUnref {
-    void operator()(T* object) const { g_object_unref(object); }
-};
-template <typename T>
-using ObjectPointer = std::unique_ptr<T, ObjectUnref<T>>;
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPointer = std::unique_ptr<GError, ErrorFree>;
-
-struct VariantUnref {
-    void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
 
 // The object path GApplication gives an identifier: "/" and the identifier with "." as
 // "/" and "-" as "_".
@@ -55,13 +40,10 @@ LaunchRequests requestsOf(GFile** files, gint count) {
     LaunchRequests requests;
     for (gint i = 0; i < count; ++i) {
         if (g_file_has_uri_scheme(files[i], "file")) {
-            if (char* path = g_file_get_path(files[i])) {
-                requests.paths.emplace_back(path);
-                g_free(path);
-            }
-        } else if (char* uri = g_file_get_uri(files[i])) {
-            requests.urls.emplace_back(uri);
-            g_free(uri);
+            if (const TextPointer path{g_file_get_path(files[i])})
+                requests.paths.emplace_back(path.get());
+        } else if (const TextPointer uri{g_file_get_uri(files[i])}) {
+            requests.urls.emplace_back(uri.get());
         }
     }
     return requests;
@@ -77,14 +59,11 @@ const char* kindOf(const ServiceRequest& request) {
 }  // namespace
 
 struct ApplicationInstance::Instance {
-    ObjectPointer<GApplication> application;
+    GObjectPointer<GApplication> application;
     Handlers handlers;
-    GDBusConnection* connection = nullptr;  // the application's, while it is registered
-    guint serviceObject = 0;
-
-    ~Instance() {
-        if (serviceObject != 0) g_dbus_connection_unregister_object(connection, serviceObject);
-    }
+    // On the application's connection; declared after the application, so that it is
+    // unexported before the application goes.
+    ObjectRegistration serviceObject;
 
     static void activated(GApplication*, gpointer self) {
         auto* instance = static_cast<Instance*>(self);
@@ -130,14 +109,14 @@ struct ApplicationInstance::Instance {
     }
 
     void exportServices() {
-        connection = g_application_get_dbus_connection(application.get());
+        GDBusConnection* connection = g_application_get_dbus_connection(application.get());
         if (!connection) return;
-        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kServicesIntrospection, nullptr);
+        const NodeInfoPointer node(g_dbus_node_info_new_for_xml(kServicesIntrospection, nullptr));
         static const GDBusInterfaceVTable vtable{serviceCalled, nullptr, nullptr, {}};
-        serviceObject = g_dbus_connection_register_object(
-            connection, g_application_get_dbus_object_path(application.get()), node->interfaces[0],
-            &vtable, this, nullptr, nullptr);
-        g_dbus_node_info_unref(node);
+        serviceObject = ObjectRegistration(
+            connection, g_dbus_connection_register_object(
+                            connection, g_application_get_dbus_object_path(application.get()),
+                            node->interfaces[0], &vtable, this, nullptr, nullptr));
     }
 };
 
@@ -173,10 +152,9 @@ ApplicationInstance::ApplicationInstance(std::string_view bundleIdentifier, Hand
     GApplication* application = instance_->application.get();
     g_signal_connect(application, "activate", G_CALLBACK(Instance::activated), instance_.get());
     g_signal_connect(application, "open", G_CALLBACK(Instance::opened), instance_.get());
-    GError* failure = nullptr;
-    if (!g_application_register(application, nullptr, &failure)) {
-        const ErrorPointer error(failure);
-        notUniqueBecause_ = error->message;
+    ErrorSlot failure;
+    if (!g_application_register(application, nullptr, failure.out())) {
+        notUniqueBecause_ = failure.message();
         // Run on our own rather than not at all.
         instance_->application.reset(g_application_new(
             id.c_str(), GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE)));
@@ -201,34 +179,30 @@ Result<void> ApplicationInstance::forward(const LaunchRequests& requests) {
     if (requests.paths.empty() && requests.urls.empty()) {
         g_application_activate(application);
     } else {
-        std::vector<GFile*> files;
+        std::vector<GObjectPointer<GFile>> owned;
         for (const std::string& path : requests.paths)
-            files.push_back(g_file_new_for_path(path.c_str()));
+            owned.emplace_back(g_file_new_for_path(path.c_str()));
         for (const std::string& url : requests.urls)
-            files.push_back(g_file_new_for_uri(url.c_str()));
+            owned.emplace_back(g_file_new_for_uri(url.c_str()));
+        std::vector<GFile*> files;
+        for (const GObjectPointer<GFile>& file : owned)
+            files.push_back(file.get());
         g_application_open(application, files.data(), gint(files.size()), "");
-        for (GFile* file : files)
-            g_object_unref(file);
     }
     GDBusConnection* connection = g_application_get_dbus_connection(application);
     if (!connection) return fail("no session bus to reach the running program");
-    GError* failure = nullptr;
-    if (!g_dbus_connection_flush_sync(connection, nullptr, &failure)) {
-        const ErrorPointer error(failure);
-        return fail(std::string("cannot reach the running program: ") + error->message);
-    }
+    ErrorSlot failure;
+    if (!g_dbus_connection_flush_sync(connection, nullptr, failure.out()))
+        return fail("cannot reach the running program: " + failure.message());
     return {};
 }
 
 Result<std::optional<std::string>> ApplicationInstance::requestService(
     std::string_view bundleIdentifier, const ServiceRequest& request) {
-    GError* failure = nullptr;
-    const ObjectPointer<GDBusConnection> connection(
-        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure));
-    if (!connection) {
-        const ErrorPointer error(failure);
-        return fail(std::string("no session bus: ") + error->message);
-    }
+    ErrorSlot failure;
+    const GObjectPointer<GDBusConnection> connection(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, failure.out()));
+    if (!connection) return fail("no session bus: " + failure.message());
     const std::string id = applicationIdFor(bundleIdentifier);
     GVariantBuilder items;
     g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
@@ -240,14 +214,11 @@ Result<std::optional<std::string>> ApplicationInstance::requestService(
     } else if (request.url) {
         g_variant_builder_add(&items, "s", request.url->c_str());
     }
-    const std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
+    const VariantRef reply = VariantRef::take(g_dbus_connection_call_sync(
         connection.get(), id.c_str(), objectPathFor(id).c_str(), kServicesInterface, "DoService",
         g_variant_new("(sas)", kindOf(request), &items), G_VARIANT_TYPE("(bs)"),
-        G_DBUS_CALL_FLAGS_NONE, kServiceTimeoutMilliseconds, nullptr, &failure));
-    if (!reply) {
-        const ErrorPointer error(failure);
-        return fail("the program " + id + " did not answer: " + error->message);
-    }
+        G_DBUS_CALL_FLAGS_NONE, kServiceTimeoutMilliseconds, nullptr, failure.out()));
+    if (!reply) return fail("the program " + id + " did not answer: " + failure.message());
     gboolean replaced = FALSE;
     const gchar* text = nullptr;
     g_variant_get(reply.get(), "(b&s)", &replaced, &text);

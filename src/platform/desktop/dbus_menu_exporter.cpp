@@ -9,8 +9,8 @@
 
 #include <gio/gio.h>
 
-#include "platform/desktop/gdbus_handles.h"
 #include "platform/desktop/status_item_images.h"
+#include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
 

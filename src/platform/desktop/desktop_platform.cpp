@@ -3,12 +3,12 @@
 #include <gtk/gtk.h>
 
 #include "platform/desktop/desktop_application_control.h"
-#include "platform/desktop/gdbus_handles.h"
 #include "platform/desktop/gdk_screens.h"
 #include "platform/desktop/gtk_menu_presenter.h"
 #include "platform/desktop/status_notifier_item.h"
 #include "platform/desktop/x11_input_state.h"
 #include "platform/desktop/x11_workspace.h"
+#include "platform/glib_handles.h"
 #include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
 
@@ -57,13 +57,9 @@ struct DesktopPlatform::Services {
 Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::open(Options options) {
     if (!gtk_init_check(nullptr, nullptr)) return fail("no display to show the program on");
     auto services = std::make_unique<Services>();
-    GError* failure = nullptr;
-    services->bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure));
-    if (!services->bus) {
-        const std::string why = failure ? failure->message : "unknown";
-        if (failure) g_error_free(failure);
-        return fail("no session bus: " + why);
-    }
+    ErrorSlot failure;
+    services->bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, failure.out()));
+    if (!services->bus) return fail("no session bus: " + (failure ? failure.message() : "unknown"));
     auto workspace = X11Workspace::open();
     if (!workspace) return fail(workspace.error().message);
     services->workspace = std::move(*workspace);

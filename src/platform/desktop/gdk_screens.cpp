@@ -7,65 +7,14 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 
+#include "platform/glib_handles.h"
+
 namespace quorvik::platform::desktop {
 
 namespace {
 
 // The bar's height when no panel reserves room at the top of the primary monitor.
 constexpr int kDefaultStatusBarThickness = 24;
-
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using ObjectPointer = std::unique_ptr<T, ObjectUnref>;
-
-// A handler connected to a signal of an object, disconnected when its owner goes away.
-class SignalConnection {
-  public:
-    SignalConnection(gpointer instance, const char* signal, GCallback callback, gpointer data)
-        : instance_(G_OBJECT(g_object_ref(instance))),
-          id_(g_signal_connect(instance, signal, callback, data)) {}
-    SignalConnection(SignalConnection&& other) noexcept
-        : instance_(std::exchange(other.instance_, nullptr)), id_(std::exchange(other.id_, 0)) {}
-    SignalConnection& operator=(SignalConnection&& other) noexcept {
-        std::swap(instance_, other.instance_);
-        std::swap(id_, other.id_);
-        return *this;
-    }
-    ~SignalConnection() {
-        if (!instance_) return;
-        g_signal_handler_disconnect(instance_, id_);
-        g_object_unref(instance_);
-    }
-
-    gpointer instance() const { return instance_; }
-
-  private:
-    GObject* instance_;
-    gulong id_;
-};
-
-// A source on the default main context, removed when its owner goes away unless it ended
-// by itself first.
-class SourceId {
-  public:
-    SourceId() = default;
-    SourceId(const SourceId&) = delete;
-    SourceId& operator=(const SourceId&) = delete;
-    ~SourceId() { reset(); }
-
-    void reset(guint id = 0) {
-        if (id_) g_source_remove(id_);
-        id_ = id;
-    }
-    // The source removed itself (its callback returned G_SOURCE_REMOVE).
-    void ended() { id_ = 0; }
-    explicit operator bool() const { return id_ != 0; }
-
-  private:
-    guint id_ = 0;
-};
 
 // A filter on the X events of a GDK window, removed when its owner goes away.
 class EventFilter {
@@ -129,7 +78,7 @@ int topPanelThickness(GdkDisplay* display) {
 }  // namespace
 
 struct GdkScreens::State {
-    ObjectPointer<GdkDisplay> display;
+    GObjectPointer<GdkDisplay> display;
     std::vector<SignalConnection> displaySignals;
     // Two connections per monitor: its geometry and its work area.
     std::vector<SignalConnection> monitorSignals;
@@ -218,7 +167,8 @@ struct GdkScreens::State {
 
     static gboolean onIdle(gpointer data) {
         auto* state = static_cast<State*>(data);
-        state->pendingChange.ended();
+        // The source ends by returning G_SOURCE_REMOVE: there is nothing left to remove.
+        state->pendingChange.release();
         state->reportIfChanged();
         return G_SOURCE_REMOVE;
     }

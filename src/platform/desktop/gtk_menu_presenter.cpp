@@ -1,8 +1,11 @@
 #include "platform/desktop/gtk_menu_presenter.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <gtk/gtk.h>
+
+#include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
 
@@ -20,18 +23,17 @@ struct ItemActivation {
     MenuItem* item;
 };
 
-GdkPixbuf* pixbufOf(const Image& image) {
+GObjectPointer<GdkPixbuf> pixbufOf(const Image& image) {
     if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return nullptr;
-    auto* bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
-    GdkPixbuf* full =
-        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.pixelWidth(),
-                                  image.pixelHeight(), image.pixelWidth() * 4);
-    g_bytes_unref(bytes);
+    const BytesPointer bytes(g_bytes_new(image.rgba().data(), image.rgba().size()));
+    const GObjectPointer<GdkPixbuf> full(
+        gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, image.pixelWidth(),
+                                  image.pixelHeight(), image.pixelWidth() * 4));
+    if (!full) return nullptr;
     const int width = std::max(1, int(image.width() + 0.5));
     const int height = std::max(1, int(image.height() + 0.5));
-    GdkPixbuf* sized = gdk_pixbuf_scale_simple(full, width, height, GDK_INTERP_BILINEAR);
-    g_object_unref(full);
-    return sized;
+    return GObjectPointer<GdkPixbuf>(
+        gdk_pixbuf_scale_simple(full.get(), width, height, GDK_INTERP_BILINEAR));
 }
 
 GtkWidget* itemWidget(const std::shared_ptr<ShownMenu>& shown, MenuItem& item);
@@ -57,9 +59,9 @@ GtkWidget* itemWidget(const std::shared_ptr<ShownMenu>& shown, MenuItem& item) {
     }
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     if (item.image) {
-        if (GdkPixbuf* pixbuf = pixbufOf(*item.image)) {
-            gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_pixbuf(pixbuf), FALSE, FALSE, 0);
-            g_object_unref(pixbuf);
+        if (const GObjectPointer<GdkPixbuf> pixbuf = pixbufOf(*item.image)) {
+            gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_pixbuf(pixbuf.get()), FALSE, FALSE,
+                               0);
         }
     }
     const std::string& text = item.styledTitle ? item.styledTitle->plainText : item.title;

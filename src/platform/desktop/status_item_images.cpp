@@ -12,7 +12,7 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
-#include "platform/desktop/gdbus_handles.h"
+#include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
 
@@ -100,11 +100,6 @@ struct FontDescriptionFree {
     void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
 };
 using FontDescriptionPointer = std::unique_ptr<PangoFontDescription, FontDescriptionFree>;
-
-struct TextFree {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using TextPointer = std::unique_ptr<gchar, TextFree>;
 
 GObjectPointer<PangoLayout> titleLayout(cairo_t* cairo, const char* text) {
     GObjectPointer<PangoLayout> layout{pango_cairo_create_layout(cairo)};

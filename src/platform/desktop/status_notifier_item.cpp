@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "platform/desktop/dbus_menu_exporter.h"
-#include "platform/desktop/gdbus_handles.h"
 #include "platform/desktop/status_item_images.h"
+#include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
 
@@ -360,7 +360,8 @@ void SniStatusItem::changed(std::initializer_list<const char*> properties) {
 
 void SniStatusItem::emit(const char* signal, GVariant* parameters) const {
     if (!registration_.get()) {
-        if (parameters) g_variant_unref(g_variant_ref_sink(parameters));
+        // Nobody takes the floating parameters: they are sunk and dropped here.
+        const VariantRef unsent = VariantRef::adopt(parameters);
         return;
     }
     g_dbus_connection_emit_signal(connection_, nullptr, kItemPath, kItemInterface, signal,
@@ -474,8 +475,8 @@ void SniStatusItem::onRegistered(GObject* source, GAsyncResult* result, gpointer
     const std::unique_ptr<PendingRegistration> registration{
         static_cast<PendingRegistration*>(pending)};
     ErrorSlot error;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out());
-    if (reply) g_variant_unref(reply);
+    const VariantRef reply = VariantRef::take(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
     if (registration->alive.expired() || error.matches(G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
     if (error)
         registration->item->bar_.log("the tray host did not take the status item: " +

@@ -19,6 +19,7 @@
 #include <glib.h>
 
 #include "core/file/user_folders.h"
+#include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
 
@@ -27,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// ---- Owners of X11 and GLib resources ----
+// ---- Owners of X11 resources ----
 
 struct DisplayClose {
     void operator()(Display* display) const { XCloseDisplay(display); }
@@ -39,43 +40,6 @@ struct XFreeMemory {
 };
 template <typename T>
 using XMemory = std::unique_ptr<T, XFreeMemory>;
-
-struct GFreeMemory {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-using TextPointer = std::unique_ptr<gchar, GFreeMemory>;
-
-struct TextListFree {
-    void operator()(gchar** list) const { g_strfreev(list); }
-};
-using TextListPointer = std::unique_ptr<gchar*, TextListFree>;
-
-struct KeyFileFree {
-    void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-using KeyFilePointer = std::unique_ptr<GKeyFile, KeyFileFree>;
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-
-// A source on the default main context, removed when its owner goes away.
-class SourceId {
-  public:
-    SourceId() = default;
-    explicit SourceId(guint id) : id_(id) {}
-    SourceId(SourceId&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-    SourceId& operator=(SourceId&& other) noexcept {
-        std::swap(id_, other.id_);
-        return *this;
-    }
-    ~SourceId() {
-        if (id_) g_source_remove(id_);
-    }
-
-  private:
-    guint id_ = 0;
-};
 
 // Catches the protocol errors of one connection while it lives, so that reading a window
 // that was destroyed a moment ago (BadWindow) is an answer rather than Xlib's default of
@@ -252,18 +216,16 @@ struct DesktopEntry {
 constexpr const char* kDesktopGroup = G_KEY_FILE_DESKTOP_GROUP;
 
 std::string entryText(GKeyFile* file, const char* key, bool localised) {
-    GError* raw = nullptr;
-    TextPointer value(localised
-                          ? g_key_file_get_locale_string(file, kDesktopGroup, key, nullptr, &raw)
-                          : g_key_file_get_string(file, kDesktopGroup, key, &raw));
-    const std::unique_ptr<GError, ErrorFree> error(raw);
+    ErrorSlot error;
+    TextPointer value(
+        localised ? g_key_file_get_locale_string(file, kDesktopGroup, key, nullptr, error.out())
+                  : g_key_file_get_string(file, kDesktopGroup, key, error.out()));
     return value ? std::string(value.get()) : std::string();
 }
 
 bool entryFlag(GKeyFile* file, const char* key) {
-    GError* raw = nullptr;
-    const bool value = g_key_file_get_boolean(file, kDesktopGroup, key, &raw);
-    const std::unique_ptr<GError, ErrorFree> error(raw);
+    ErrorSlot error;
+    const bool value = g_key_file_get_boolean(file, kDesktopGroup, key, error.out());
     return value && !error;
 }
 
@@ -273,9 +235,8 @@ std::string execProgramName(GKeyFile* file) {
     if (exec.empty()) return {};
     int count = 0;
     gchar** arguments = nullptr;
-    GError* raw = nullptr;
-    const bool parsed = g_shell_parse_argv(exec.c_str(), &count, &arguments, &raw);
-    const std::unique_ptr<GError, ErrorFree> error(raw);
+    ErrorSlot error;
+    const bool parsed = g_shell_parse_argv(exec.c_str(), &count, &arguments, error.out());
     const TextListPointer owned(arguments);
     if (!parsed) return {};
     int first = 0;
@@ -408,10 +369,9 @@ class DesktopEntryIndex {
 
     void add(std::string id, const fs::path& path) {
         const KeyFilePointer file(g_key_file_new());
-        GError* raw = nullptr;
+        ErrorSlot error;
         const bool loaded =
-            g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, &raw);
-        const std::unique_ptr<GError, ErrorFree> error(raw);
+            g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, error.out());
         if (!loaded || !g_key_file_has_group(file.get(), kDesktopGroup)) return;
         if (entryFlag(file.get(), "Hidden") ||
             entryText(file.get(), "Type", false) != "Application")

@@ -16,6 +16,7 @@
 #include <libsoup/soup.h>
 
 #include "core/plist/property_list.h"
+#include "platform/glib_handles.h"
 
 namespace quorvik::platform {
 
@@ -23,50 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Owners of the GLib resources used here.
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using ObjectPointer = std::unique_ptr<T, ObjectUnref>;
-
-struct MemoryFree {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-using TextPointer = std::unique_ptr<gchar, MemoryFree>;
-
-struct TextListFree {
-    void operator()(gchar** list) const { g_strfreev(list); }
-};
-using TextListPointer = std::unique_ptr<gchar*, TextListFree>;
-
-struct UriUnref {
-    void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
-using UriPointer = std::unique_ptr<GUri, UriUnref>;
-
-struct KeyFileFree {
-    void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-using KeyFilePointer = std::unique_ptr<GKeyFile, KeyFileFree>;
-
-// The GError a call may report, freed whatever happens. The reasons are not passed on:
-// the interface answers "no picture" for every failure.
-class ErrorSlot {
-  public:
-    ErrorSlot() = default;
-    ErrorSlot(const ErrorSlot&) = delete;
-    ErrorSlot& operator=(const ErrorSlot&) = delete;
-    ~ErrorSlot() { g_clear_error(&error_); }
-
-    GError** out() {
-        g_clear_error(&error_);
-        return &error_;
-    }
-
-  private:
-    GError* error_ = nullptr;
-};
+// Failures are not passed on: the interface answers "no picture" for every one, so the
+// errors the ErrorSlots collect are dropped.
 
 constexpr const char* kDesktopGroup = G_KEY_FILE_DESKTOP_GROUP;
 
@@ -87,7 +46,7 @@ std::string_view withoutTrailingSlashes(std::string_view path) {
 ImagePointer imageFromPixbuf(GdkPixbuf* decoded, std::string source) {
     if (!decoded) return nullptr;
     // Camera pictures carry their orientation apart from their pixels.
-    ObjectPointer<GdkPixbuf> pixbuf(gdk_pixbuf_apply_embedded_orientation(decoded));
+    GObjectPointer<GdkPixbuf> pixbuf(gdk_pixbuf_apply_embedded_orientation(decoded));
     if (!pixbuf) return nullptr;
     GdkPixbuf* picture = pixbuf.get();
     const bool hasAlpha = gdk_pixbuf_get_has_alpha(picture);
@@ -121,13 +80,13 @@ ImagePointer pictureFromFile(const std::string& path) {
     std::error_code error;
     if (path.empty() || hasNul(path) || !fs::is_regular_file(path, error)) return nullptr;
     ErrorSlot failure;
-    ObjectPointer<GdkPixbuf> decoded(gdk_pixbuf_new_from_file(path.c_str(), failure.out()));
+    GObjectPointer<GdkPixbuf> decoded(gdk_pixbuf_new_from_file(path.c_str(), failure.out()));
     return imageFromPixbuf(decoded.get(), path);
 }
 
 ImagePointer pictureFromBytes(const std::string& bytes, std::string source) {
     if (bytes.empty()) return nullptr;
-    ObjectPointer<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    GObjectPointer<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
     ErrorSlot failure;
     // A failed write closes the loader itself; closing it again would be an error.
     if (!gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
@@ -148,17 +107,17 @@ std::optional<std::string> fetch(const std::string& url, const DownloadLimits& l
     // libsoup's time-out bounds each step (connecting, waiting for the answer, each read);
     // the deadline bounds their sum.
     const auto seconds = guint(std::max<std::chrono::seconds::rep>(1, limits.timeout.count()));
-    ObjectPointer<SoupSession> session(
+    GObjectPointer<SoupSession> session(
         soup_session_new_with_options("timeout", seconds, "idle-timeout", seconds, nullptr));
     // libsoup asserts that a URL has a host, so URLs without one are refused here.
     ErrorSlot failure;
     const UriPointer uri(g_uri_parse(url.c_str(), GUriFlags(SOUP_HTTP_URI_FLAGS), failure.out()));
     const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
     if (!host || !*host) return std::nullopt;
-    ObjectPointer<SoupMessage> message(soup_message_new_from_uri(SOUP_METHOD_GET, uri.get()));
+    GObjectPointer<SoupMessage> message(soup_message_new_from_uri(SOUP_METHOD_GET, uri.get()));
     if (!message) return std::nullopt;
 
-    ObjectPointer<GInputStream> body(
+    GObjectPointer<GInputStream> body(
         soup_session_send(session.get(), message.get(), nullptr, failure.out()));
     if (!body) return std::nullopt;
     if (!SOUP_STATUS_IS_SUCCESSFUL(soup_message_get_status(message.get()))) return std::nullopt;
@@ -388,7 +347,7 @@ ImagePointer contentTypeIcon(const std::string& path, const fs::file_status& sta
         type = guessed.get();
     }
     std::vector<std::string> names;
-    const ObjectPointer<GIcon> icon(g_content_type_get_icon(type.c_str()));
+    const GObjectPointer<GIcon> icon(g_content_type_get_icon(type.c_str()));
     if (icon && G_IS_THEMED_ICON(icon.get())) {
         for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon.get()));
              name && *name; ++name) {

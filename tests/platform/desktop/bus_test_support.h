@@ -12,7 +12,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
-#include "platform/desktop/gdbus_handles.h"
+#include "platform/glib_handles.h"
 #include "platform/main_loop.h"
 
 namespace quorvik::platform::desktop::testing {
@@ -20,15 +20,14 @@ namespace quorvik::platform::desktop::testing {
 // A connection of its own, so that each test's peers are separate clients of the bus.
 inline GObjectPointer<GDBusConnection> connectToSessionBus() {
     ErrorSlot error;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
+    const TextPointer address{
+        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out())};
     if (!address) return nullptr;
-    GObjectPointer<GDBusConnection> connection{g_dbus_connection_new_for_address_sync(
-        address,
+    return GObjectPointer<GDBusConnection>{g_dbus_connection_new_for_address_sync(
+        address.get(),
         GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, error.out())};
-    g_free(address);
-    return connection;
 }
 
 struct CallOutcome {
@@ -56,9 +55,8 @@ inline CallOutcome callAndWait(MainLoop& loop, GDBusConnection* connection,
             waiting->outcome.reply = VariantRef::take(
                 g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
             if (error) {
-                gchar* name = g_dbus_error_get_remote_error(error.get());
-                if (name) waiting->outcome.errorName = name;
-                g_free(name);
+                const TextPointer name{g_dbus_error_get_remote_error(error.get())};
+                if (name) waiting->outcome.errorName = name.get();
                 GError* copy = g_error_copy(error.get());
                 g_dbus_error_strip_remote_error(copy);
                 waiting->outcome.errorText = copy->message;
@@ -87,10 +85,8 @@ inline VariantRef propertyOf(MainLoop& loop, GDBusConnection* connection,
 
 inline std::string printed(const VariantRef& value) {
     if (!value) return "(none)";
-    gchar* text = g_variant_print(value.get(), TRUE);
-    std::string result = text;
-    g_free(text);
-    return result;
+    const TextPointer text{g_variant_print(value.get(), TRUE)};
+    return text.get();
 }
 
 // A round trip to the bus: what the connection sent before (a match rule) is in effect.

@@ -8,7 +8,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
-#include "platform/desktop/gdbus_handles.h"
+#include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
 namespace {

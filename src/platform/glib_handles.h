@@ -1,6 +1,8 @@
-// Owners of the GLib and GDBus resources the desktop's D-Bus services hold: references to
-// objects and variants, errors, and the ids of bus names, name watches, exported objects
-// and signal subscriptions, each released when its owner goes away.
+// Owners of the GLib and GIO resources the platform code holds: references to objects and
+// variants, memory GLib allocated (text, text lists, byte buffers), key files, URIs,
+// introspection data, errors, main-loop sources, signal handlers, and the ids of bus names,
+// name watches, exported objects and signal subscriptions, each released when its owner goes
+// away.
 #pragma once
 
 #include <memory>
@@ -9,7 +11,9 @@
 
 #include <gio/gio.h>
 
-namespace quorvik::platform::desktop {
+namespace quorvik::platform {
+
+// ---- Pointers released by one call ----
 
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -17,6 +21,42 @@ struct GObjectUnref {
 // One reference to a GObject.
 template <typename T>
 using GObjectPointer = std::unique_ptr<T, GObjectUnref>;
+
+struct GFree {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+// A string GLib allocated (g_strdup, g_key_file_get_string, g_filename_from_uri...).
+using TextPointer = std::unique_ptr<gchar, GFree>;
+
+struct TextListFree {
+    void operator()(gchar** list) const { g_strfreev(list); }
+};
+// A NULL-ended array of strings GLib allocated (g_shell_parse_argv, g_strsplit...).
+using TextListPointer = std::unique_ptr<gchar*, TextListFree>;
+
+struct BytesUnref {
+    void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+// One reference to a GBytes.
+using BytesPointer = std::unique_ptr<GBytes, BytesUnref>;
+
+struct KeyFileFree {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using KeyFilePointer = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+struct UriUnref {
+    void operator()(GUri* uri) const { g_uri_unref(uri); }
+};
+using UriPointer = std::unique_ptr<GUri, UriUnref>;
+
+struct NodeInfoUnref {
+    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
+};
+// Parsed D-Bus introspection data.
+using NodeInfoPointer = std::unique_ptr<GDBusNodeInfo, NodeInfoUnref>;
+
+// ---- Variants and errors ----
 
 // One reference to a GVariant; a floating variant is sunk when adopted, so a builder's
 // result and a variant received from GDBus are held the same way.
@@ -28,7 +68,7 @@ class VariantRef {
         ref.variant_ = variant ? g_variant_ref_sink(variant) : nullptr;
         return ref;
     }
-    // For a variant GDBus hands out with a full (non-floating) reference.
+    // For a variant handed out with a full (non-floating) reference.
     static VariantRef take(GVariant* variant) {
         VariantRef ref;
         ref.variant_ = variant;
@@ -56,7 +96,8 @@ class VariantRef {
     GVariant* variant_ = nullptr;
 };
 
-// The GError a call may report, freed whatever happens.
+// The GError a call may report, freed whatever happens. Passing out() to the next call
+// drops the error of the one before.
 class ErrorSlot {
   public:
     ErrorSlot() = default;
@@ -77,6 +118,8 @@ class ErrorSlot {
     GError* error_ = nullptr;
 };
 
+// ---- Ids ----
+
 // A non-zero id that a release function gives back; zero means none.
 template <void (*Release)(guint)>
 class IdHandle {
@@ -85,31 +128,45 @@ class IdHandle {
     explicit IdHandle(guint id) : id_(id) {}
     IdHandle(IdHandle&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
     IdHandle& operator=(IdHandle&& other) noexcept {
-        if (this != &other) {
-            reset();
-            id_ = std::exchange(other.id_, 0);
-        }
+        if (this != &other) reset(std::exchange(other.id_, 0));
         return *this;
     }
     IdHandle(const IdHandle&) = delete;
     IdHandle& operator=(const IdHandle&) = delete;
     ~IdHandle() { reset(); }
 
-    void reset() {
-        if (id_ != 0) Release(std::exchange(id_, 0));
+    // Gives back the id held, if any, and holds `id` instead.
+    void reset(guint id = 0) {
+        if (const guint previous = std::exchange(id_, id); previous != 0) Release(previous);
     }
+    // Stops holding the id without giving it back, for one that already ended by itself
+    // (a source whose callback returned G_SOURCE_REMOVE, say).
+    guint release() { return std::exchange(id_, 0); }
     guint get() const { return id_; }
+    explicit operator bool() const { return id_ != 0; }
 
   private:
     guint id_ = 0;
 };
 
+namespace detail {
+inline void removeSource(guint id) {
+    g_source_remove(id);
+}
+inline void unregisterObject(GDBusConnection* connection, guint id) {
+    g_dbus_connection_unregister_object(connection, id);
+}
+}  // namespace detail
+
+// A source on the default main context (g_idle_add, g_timeout_add, g_unix_fd_add...).
+using SourceId = IdHandle<detail::removeSource>;
 // A bus name owned with g_bus_own_name_on_connection.
 using BusNameOwnership = IdHandle<g_bus_unown_name>;
 // A watch made with g_bus_watch_name_on_connection.
 using BusNameWatch = IdHandle<g_bus_unwatch_name>;
 
-// An id that belongs to a connection: an exported object or a signal subscription.
+// An id that belongs to a connection: an exported object or a signal subscription. The
+// connection is kept alive until the id is given back.
 template <void (*Release)(GDBusConnection*, guint)>
 class ConnectionIdHandle {
   public:
@@ -142,21 +199,36 @@ class ConnectionIdHandle {
     guint id_ = 0;
 };
 
-namespace detail {
-inline void unregisterObject(GDBusConnection* connection, guint id) {
-    g_dbus_connection_unregister_object(connection, id);
-}
-}  // namespace detail
-
 // An object exported with g_dbus_connection_register_object.
 using ObjectRegistration = ConnectionIdHandle<detail::unregisterObject>;
 // A subscription made with g_dbus_connection_signal_subscribe.
 using SignalSubscription = ConnectionIdHandle<g_dbus_connection_signal_unsubscribe>;
 
-struct NodeInfoUnref {
-    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
-};
-// Parsed introspection data.
-using NodeInfoPointer = std::unique_ptr<GDBusNodeInfo, NodeInfoUnref>;
+// A handler connected to a signal of an object, disconnected when its owner goes away. It
+// holds a reference to the object, so the handler can always be disconnected.
+class SignalConnection {
+  public:
+    SignalConnection(gpointer instance, const char* signal, GCallback callback, gpointer data)
+        : instance_(G_OBJECT(g_object_ref(instance))),
+          id_(g_signal_connect(instance, signal, callback, data)) {}
+    SignalConnection(SignalConnection&& other) noexcept
+        : instance_(std::exchange(other.instance_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+    SignalConnection& operator=(SignalConnection&& other) noexcept {
+        std::swap(instance_, other.instance_);
+        std::swap(id_, other.id_);
+        return *this;
+    }
+    ~SignalConnection() {
+        if (!instance_) return;
+        g_signal_handler_disconnect(instance_, id_);
+        g_object_unref(instance_);
+    }
 
-}  // namespace quorvik::platform::desktop
+    gpointer instance() const { return instance_; }
+
+  private:
+    GObject* instance_ = nullptr;
+    gulong id_ = 0;
+};
+
+}  // namespace quorvik::platform
