@@ -18,39 +18,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "../support/scoped_environment.h"
+
 namespace quorvik::menubar {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets environment variables for one test and puts back what was there before.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                ::unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using quorvik::testing::ScopedEnvironment;
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

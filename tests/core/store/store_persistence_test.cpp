@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../../support/scoped_environment.h"
 #include "core/descriptor/flatten.h"
 #include "core/value/value_description.h"
 
@@ -221,31 +222,7 @@ TEST(StorePersistence, AValueThatCannotBeSavedIsLeftOutOfItsTable) {
     ASSERT_NE(valueIn(loaded, "t", "fine"), nullptr);
 }
 
-// Sets environment variables for a test and puts the old values back.
-class ScopedEnvironment {
-  public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                ::unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using quorvik::testing::ScopedEnvironment;
 
 TEST(UserDefaults, PathFollowsTheXdgRulesAndStaysInItsFolder) {
     const struct {

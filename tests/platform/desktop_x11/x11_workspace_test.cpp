@@ -21,7 +21,7 @@ using x11test::turnLoopUntil;
 using x11test::writeFile;
 
 // What a window says about its owner; what is missing is not set at all.
-struct WindowSpec {
+struct WindowDescription {
     int64_t pid = 0;
     std::optional<std::string> wmClass{};  // instance and class, each ended by a NUL
     std::string machine{};
@@ -73,11 +73,12 @@ class X11WorkspaceTest : public ::testing::Test {
     fs::path userEntries() const { return folder_.path() / "home" / "applications"; }
     fs::path systemEntries() const { return folder_.path() / "system" / "applications"; }
 
-    Window window(const WindowSpec& spec) {
+    Window window(const WindowDescription& described) {
         const Window created = x_.createWindow();
-        if (spec.pid) x_.setCardinal(created, "_NET_WM_PID", long(spec.pid));
-        if (spec.wmClass) x_.setBytes(created, XA_WM_CLASS, *spec.wmClass);
-        if (!spec.machine.empty()) x_.setBytes(created, XA_WM_CLIENT_MACHINE, spec.machine);
+        if (described.pid) x_.setCardinal(created, "_NET_WM_PID", long(described.pid));
+        if (described.wmClass) x_.setBytes(created, XA_WM_CLASS, *described.wmClass);
+        if (!described.machine.empty())
+            x_.setBytes(created, XA_WM_CLIENT_MACHINE, described.machine);
         return created;
     }
 
@@ -148,7 +149,7 @@ TEST_F(X11WorkspaceTest, NamesEachApplicationAfterTheDesktopEntryItsWindowMatche
 
     struct Row {
         const char* rule;
-        WindowSpec window;
+        WindowDescription window;
         RunningApplication expected;
     };
     const std::vector<Row> rows = {
