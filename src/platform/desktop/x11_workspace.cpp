@@ -18,7 +18,7 @@
 #include <glib-unix.h>
 #include <glib.h>
 
-#include "core/file/user_folders.h"
+#include "platform/desktop_entries.h"
 #include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
@@ -213,60 +213,6 @@ struct DesktopEntry {
     std::string name;  // in the current language; empty when the entry has none
 };
 
-constexpr const char* kDesktopGroup = G_KEY_FILE_DESKTOP_GROUP;
-
-std::string entryText(GKeyFile* file, const char* key, bool localised) {
-    ErrorSlot error;
-    TextPointer value(
-        localised ? g_key_file_get_locale_string(file, kDesktopGroup, key, nullptr, error.out())
-                  : g_key_file_get_string(file, kDesktopGroup, key, error.out()));
-    return value ? std::string(value.get()) : std::string();
-}
-
-bool entryFlag(GKeyFile* file, const char* key) {
-    ErrorSlot error;
-    const bool value = g_key_file_get_boolean(file, kDesktopGroup, key, error.out());
-    return value && !error;
-}
-
-// The file name of the program an Exec line starts, past an "env VAR=value" prefix.
-std::string execProgramName(GKeyFile* file) {
-    const std::string exec = entryText(file, "Exec", false);
-    if (exec.empty()) return {};
-    int count = 0;
-    gchar** arguments = nullptr;
-    ErrorSlot error;
-    const bool parsed = g_shell_parse_argv(exec.c_str(), &count, &arguments, error.out());
-    const TextListPointer owned(arguments);
-    if (!parsed) return {};
-    int first = 0;
-    if (count > 0 && fs::path(arguments[0]).filename() == "env") {
-        first = 1;
-        while (first < count &&
-               std::string_view(arguments[first]).find('=') != std::string_view::npos) {
-            ++first;
-        }
-    }
-    return first < count ? fs::path(arguments[first]).filename().string() : std::string();
-}
-
-// The "applications" folders of the XDG data folders, the most important first.
-std::vector<fs::path> applicationFolders() {
-    std::vector<fs::path> folders;
-    if (const std::string home = file::dataHome(); !home.empty())
-        folders.push_back(fs::path(home) / "applications");
-    const char* variable = std::getenv("XDG_DATA_DIRS");
-    const std::string dataDirs = variable && *variable ? variable : "/usr/local/share:/usr/share";
-    std::string_view rest = dataDirs;
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const fs::path folder = rest.substr(0, colon);
-        if (folder.is_absolute()) folders.push_back(folder / "applications");
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return folders;
-}
-
 // A folder as it was when the entries were read: its modification time, none if missing.
 struct FolderStamp {
     fs::path path;
@@ -291,7 +237,9 @@ class DesktopEntryIndex {
         constexpr auto kInterval = std::chrono::seconds(1);
         if (lastLook_ && now - *lastLook_ < kInterval) return false;
         lastLook_ = now;
-        std::vector<fs::path> folders = applicationFolders();
+        std::vector<fs::path> folders;
+        for (const fs::path& data : xdgDataFolders())
+            folders.push_back(data / "applications");
         if (folders == folders_ && std::all_of(stamps_.begin(), stamps_.end(), [](auto& stamp) {
                 return stampOf(stamp.path) == stamp;
             })) {
@@ -368,21 +316,20 @@ class DesktopEntryIndex {
     }
 
     void add(std::string id, const fs::path& path) {
-        const KeyFilePointer file(g_key_file_new());
-        ErrorSlot error;
-        const bool loaded =
-            g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, error.out());
-        if (!loaded || !g_key_file_has_group(file.get(), kDesktopGroup)) return;
-        if (entryFlag(file.get(), "Hidden") ||
-            entryText(file.get(), "Type", false) != "Application")
+        const KeyFilePointer file = readDesktopEntry(path);
+        if (!file) return;
+        if (desktopEntryFlag(file.get(), "Hidden") ||
+            desktopEntryText(file.get(), "Type", false) != "Application")
             return;
         const size_t index = entries_.size();
         byLowercaseId_.try_emplace(asciiLowercase(id), index);
-        if (std::string wmClass = entryText(file.get(), "StartupWMClass", false); !wmClass.empty())
+        if (std::string wmClass = desktopEntryText(file.get(), "StartupWMClass", false);
+            !wmClass.empty())
             byStartupWMClass_.try_emplace(std::move(wmClass), index);
-        if (std::string program = execProgramName(file.get()); !program.empty())
+        if (std::string program = desktopEntryProgram(file.get()); !program.empty())
             byExecProgram_.try_emplace(std::move(program), index);
-        entries_.push_back({std::move(id), path.string(), entryText(file.get(), "Name", true)});
+        entries_.push_back(
+            {std::move(id), path.string(), desktopEntryText(file.get(), "Name", true)});
     }
 
     std::vector<DesktopEntry> entries_;

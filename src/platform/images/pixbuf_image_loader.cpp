@@ -16,6 +16,7 @@
 #include <libsoup/soup.h>
 
 #include "core/plist/property_list.h"
+#include "platform/desktop_entries.h"
 #include "platform/glib_handles.h"
 
 namespace quorvik::platform {
@@ -26,8 +27,6 @@ namespace {
 
 // Failures are not passed on: the interface answers "no picture" for every one, so the
 // errors the ErrorSlots collect are dropped.
-
-constexpr const char* kDesktopGroup = G_KEY_FILE_DESKTOP_GROUP;
 
 bool hasNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
@@ -143,35 +142,6 @@ std::optional<std::string> fetch(const std::string& url, const DownloadLimits& l
 
 // ---- Where applications and icons live ----
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// Read on every call rather than through GLib's cached g_get_user_data_dir(), so that a
-// changed environment counts.
-std::vector<fs::path> dataFolders() {
-    std::vector<fs::path> folders;
-    const fs::path dataHome = environment("XDG_DATA_HOME");
-    if (dataHome.is_absolute()) {
-        folders.push_back(dataHome);
-    } else {
-        std::string home = environment("HOME");
-        if (home.empty()) home = g_get_home_dir();
-        folders.push_back(fs::path(home) / ".local" / "share");
-    }
-    std::string dataDirs = environment("XDG_DATA_DIRS");
-    if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
-    std::string_view rest = dataDirs;
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const fs::path folder = rest.substr(0, colon);
-        if (folder.is_absolute()) folders.push_back(folder);  // relative entries are invalid
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return folders;
-}
-
 struct DesktopEntryFile {
     fs::path path;
     std::string id;  // "kde/foo.desktop" under an applications folder is "kde-foo.desktop"
@@ -196,46 +166,6 @@ std::vector<DesktopEntryFile> desktopEntriesIn(const fs::path& folder) {
     return entries;
 }
 
-KeyFilePointer readDesktopEntry(const fs::path& path) {
-    KeyFilePointer file(g_key_file_new());
-    ErrorSlot failure;
-    // Without G_KEY_FILE_KEEP_TRANSLATIONS GLib keeps the current language's values only,
-    // which is all the localised look-ups here need.
-    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, failure.out()) ||
-        !g_key_file_has_group(file.get(), kDesktopGroup)) {
-        return nullptr;
-    }
-    return file;
-}
-
-std::string entryText(GKeyFile* file, const char* key, bool localised) {
-    ErrorSlot failure;
-    TextPointer value(
-        localised ? g_key_file_get_locale_string(file, kDesktopGroup, key, nullptr, failure.out())
-                  : g_key_file_get_string(file, kDesktopGroup, key, failure.out()));
-    return value ? std::string(value.get()) : std::string();
-}
-
-// The file name of the program an Exec line starts, past an "env VAR=value" prefix.
-std::string executableName(GKeyFile* file) {
-    const std::string exec = entryText(file, "Exec", false);
-    if (exec.empty()) return {};
-    int count = 0;
-    gchar** arguments = nullptr;
-    ErrorSlot failure;
-    if (!g_shell_parse_argv(exec.c_str(), &count, &arguments, failure.out())) return {};
-    const TextListPointer owned(arguments);
-    int first = 0;
-    if (count > 0 && fs::path(arguments[0]).filename() == "env") {
-        first = 1;
-        while (first < count &&
-               std::string_view(arguments[first]).find('=') != std::string_view::npos) {
-            ++first;
-        }
-    }
-    return first < count ? fs::path(arguments[first]).filename().string() : std::string();
-}
-
 bool desktopEntryMatches(const DesktopEntryFile& entry, const std::string& name) {
     const std::string_view id = entry.id;
     if (name == id || name == id.substr(0, id.size() - std::string_view(".desktop").size()) ||
@@ -243,9 +173,10 @@ bool desktopEntryMatches(const DesktopEntryFile& entry, const std::string& name)
         return true;
     }
     const KeyFilePointer file = readDesktopEntry(entry.path);
-    if (!file || entryText(file.get(), "Type", false) != "Application") return false;
-    return name == entryText(file.get(), "Name", false) ||
-           name == entryText(file.get(), "Name", true) || name == executableName(file.get());
+    if (!file || desktopEntryText(file.get(), "Type", false) != "Application") return false;
+    return name == desktopEntryText(file.get(), "Name", false) ||
+           name == desktopEntryText(file.get(), "Name", true) ||
+           name == desktopEntryProgram(file.get());
 }
 
 // The file of a theme icon, largest first: the themes' scalable and fixed-size folders in
@@ -263,7 +194,7 @@ ImagePointer themeIcon(std::string name) {
                                        "96x96",    "72x72",   "64x64",   "48x48",   "36x36",
                                        "32x32",    "24x24",   "22x22",   "16x16"};
     static constexpr std::array kContexts{"apps", "mimetypes", "places", "devices", "legacy"};
-    for (const fs::path& data : dataFolders()) {
+    for (const fs::path& data : xdgDataFolders()) {
         for (const char* theme : kThemes) {
             const fs::path themeFolder = data / "icons" / theme;
             std::error_code error;
@@ -293,7 +224,7 @@ ImagePointer genericApplicationIcon() {
 ImagePointer desktopEntryIcon(const fs::path& path) {
     const KeyFilePointer file = readDesktopEntry(path);
     if (!file) return nullptr;
-    const std::string icon = entryText(file.get(), "Icon", true);
+    const std::string icon = desktopEntryText(file.get(), "Icon", true);
     if (icon.empty()) return nullptr;
     if (fs::path(icon).is_absolute()) return pictureFromFile(icon);
     return themeIcon(icon);
@@ -399,7 +330,7 @@ std::optional<std::string> PixbufImageLoader::applicationPath(const std::string&
     }
     // An entry of an earlier folder hides the entries with its id in later folders.
     std::set<std::string, std::less<>> seenIds;
-    for (const fs::path& data : dataFolders()) {
+    for (const fs::path& data : xdgDataFolders()) {
         for (const DesktopEntryFile& entry : desktopEntriesIn(data / "applications")) {
             if (!seenIds.insert(entry.id).second) continue;
             if (desktopEntryMatches(entry, name)) return entry.path.string();

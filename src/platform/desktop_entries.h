@@ -1,0 +1,29 @@
+// Reading the desktop's application entries (.desktop files) and where they live, shared
+// by the pictures (application icons) and the desktop's list of running applications.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/glib_handles.h"
+
+namespace quorvik::platform {
+
+// The XDG data folders, the most important first: $XDG_DATA_HOME (else ~/.local/share),
+// then each absolute folder of $XDG_DATA_DIRS (else /usr/local/share and /usr/share). Read
+// on every call, so that a changed environment counts.
+std::vector<std::filesystem::path> xdgDataFolders();
+
+// The entry's key file, or none when it cannot be read or has no [Desktop Entry] group.
+KeyFilePointer readDesktopEntry(const std::filesystem::path& path);
+
+// A string of the [Desktop Entry] group (in the current language when localised); empty
+// when absent.
+std::string desktopEntryText(GKeyFile* file, const char* key, bool localised);
+// A boolean of the group; false when absent or not a boolean.
+bool desktopEntryFlag(GKeyFile* file, const char* key);
+// The file name of the program the Exec line starts, past an "env VAR=value" prefix.
+std::string desktopEntryProgram(GKeyFile* file);
+
+}  // namespace quorvik::platform
