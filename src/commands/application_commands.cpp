@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/descriptor/text_encoding.h"
+#include "core/events/command_values.h"
 #include "core/value/number_reading.h"
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
@@ -10,20 +11,6 @@
 namespace quorvik::commands {
 
 namespace {
-
-void answer(AppleEvent& reply, const ScriptValue& value) {
-    if (auto sent = sendValue(value)) reply.setDirectParameter(std::move(*sent));
-}
-
-std::optional<ScriptValue> valueOf(const AppleEvent& event) {
-    const Descriptor* input = event.directParameter();
-    return input ? readAsValue(*input) : std::nullopt;
-}
-
-std::optional<ScriptList> itemsOf(const AppleEvent& event) {
-    const Descriptor* input = event.directParameter();
-    return input ? readAsList(*input) : std::nullopt;
-}
 
 // {operation, argument}: "deactivate" gives up the focus; "activate" takes it, ignoring
 // other applications when the argument's integer value is not 0. Other operations, and
@@ -61,19 +48,19 @@ void addApplicationCommands(core::CommandOperations& operations,
         operations["handleAppleEvent_activeAppInfoDic"] =
             [activeAppInfoDic = context.activeAppInfoDic](const AppleEvent&, AppleEvent& reply) {
                 const auto record = activeAppInfoDic();
-                answer(reply,
-                       record ? ScriptValue::ofRecord(*record) : ScriptValue::missingValue());
+                core::answer(reply,
+                             record ? ScriptValue::ofRecord(*record) : ScriptValue::missingValue());
             };
     }
     if (context.currentAppInfoDic) {
         operations["handleAppleEvent_currentAppInfoDic"] =
             [currentAppInfoDic = context.currentAppInfoDic](const AppleEvent&, AppleEvent& reply) {
-                answer(reply, ScriptValue::ofRecord(currentAppInfoDic()));
+                core::answer(reply, ScriptValue::ofRecord(currentAppInfoDic()));
             };
     }
     operations["handleAppleEvent_setActivationPolicy"] = [&application = context.application](
                                                              const AppleEvent& event, AppleEvent&) {
-        const auto name = valueOf(event);
+        const auto name = core::directValue(event);
         if (!name) return;
         if (const auto policy = activationPolicyNamed(*name)) {
             application.setActivationPolicy(*policy);
@@ -81,7 +68,7 @@ void addApplicationCommands(core::CommandOperations& operations,
     };
     operations["handleAppleEvent_appUtil"] = [&application = context.application](
                                                  const AppleEvent& event, AppleEvent&) {
-        if (const auto items = itemsOf(event)) runAppUtil(*items, application);
+        if (const auto items = core::directItems(event)) runAppUtil(*items, application);
     };
 }
 

@@ -1,29 +1,17 @@
 #include "core/store/store_commands.h"
 
-#include "core/value/value_conversion.h"
+#include "core/events/command_values.h"
 
 namespace quorvik::core {
 
 namespace {
-
-// The direct parameter read as a list; nothing to work on when it has no list reading.
-std::optional<ScriptList> itemsOf(const AppleEvent& event) {
-    const Descriptor* input = event.directParameter();
-    if (!input) return std::nullopt;
-    return readAsList(*input);
-}
-
-void answer(AppleEvent& reply, const std::optional<ScriptValue>& value) {
-    if (!value) return;
-    if (auto sent = sendValue(*value)) reply.setDirectParameter(std::move(*sent));
-}
 
 // An operation that reads a list and may answer.
 CommandOperation listOperation(
     NamedValueStore& store,
     std::optional<ScriptValue> (NamedValueStore::*operation)(const ScriptList&)) {
     return [&store, operation](const AppleEvent& event, AppleEvent& reply) {
-        if (const auto items = itemsOf(event)) answer(reply, (store.*operation)(*items));
+        if (const auto items = directItems(event)) answer(reply, (store.*operation)(*items));
     };
 }
 
@@ -31,7 +19,7 @@ CommandOperation listOperation(
 CommandOperation listCommand(NamedValueStore& store,
                              void (NamedValueStore::*operation)(const ScriptList&)) {
     return [&store, operation](const AppleEvent& event, AppleEvent&) {
-        if (const auto items = itemsOf(event)) (store.*operation)(*items);
+        if (const auto items = directItems(event)) (store.*operation)(*items);
     };
 }
 
