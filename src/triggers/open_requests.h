@@ -5,14 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/events/command_event_table.h"
 #include "core/value/script_value.h"
+#include "triggers/handler_call.h"
 
 namespace quorvik::triggers {
 
@@ -33,8 +32,6 @@ struct ServicePasteboard {
 
 class OpenRequests {
   public:
-    using RunHandler = std::function<void(std::string_view name, ScriptList arguments)>;
-
     // Each request raises runServiceCount; a service answers with serviceReplaceString
     // as it stands after the handler ran.
     OpenRequests(RunHandler run, int64_t& runServiceCount,

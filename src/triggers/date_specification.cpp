@@ -1,0 +1,61 @@
+#include "triggers/date_specification.h"
+
+#include "core/value/number_reading.h"
+#include "core/value/record_keys.h"
+
+namespace quorvik::triggers {
+
+namespace {
+
+std::optional<int64_t> fieldOf(const ScriptRecord& record, std::string_view key) {
+    const ScriptValue* value = record.find(key);
+    if (!value) return std::nullopt;
+    return integerValueOf(*value).value_or(0);
+}
+
+}  // namespace
+
+DateSpecification dateSpecificationOf(const ScriptRecord& record) {
+    const ScriptRecord lowered = lowercaseKeyDictionary(record);
+    return {
+        .second = fieldOf(lowered, "second"),
+        .minute = fieldOf(lowered, "minute"),
+        .hour = fieldOf(lowered, "hour"),
+        .day = fieldOf(lowered, "day"),
+        .month = fieldOf(lowered, "month"),
+        .year = fieldOf(lowered, "year"),
+    };
+}
+
+core::Instant nextDateFromDictionary(const DateSpecification& specification, core::Instant now,
+                                     const core::TimeZone& zone) {
+    core::CivilTime fields = zone.civilTimeAt(now);
+    struct Field {
+        const std::optional<int64_t>& value;
+        int64_t& target;
+        core::CalendarUnit step;
+    };
+    // From the smallest field up, so the step ends one unit above the largest field given.
+    const Field settable[] = {
+        {specification.second, fields.second, core::CalendarUnit::minute},
+        {specification.minute, fields.minute, core::CalendarUnit::hour},
+        {specification.hour, fields.hour, core::CalendarUnit::day},
+        {specification.day, fields.day, core::CalendarUnit::month},
+        {specification.month, fields.month, core::CalendarUnit::year},
+    };
+    std::optional<core::CalendarUnit> step;
+    for (const Field& field : settable) {
+        if (!field.value) continue;
+        field.target = *field.value;
+        step = field.step;
+    }
+    if (specification.year) {
+        fields.year = *specification.year;
+        return zone.momentOf(fields);
+    }
+    const core::Instant date = zone.momentOf(fields);
+    if (!step || !(date < now)) return date;
+    return zone.adding(date, *step, 1);
+}
+
+}  // namespace quorvik::triggers

@@ -1,0 +1,14 @@
+// How triggers reach the script: a handler by name with its arguments. The delegate runs it
+// through the runner, whose result record is then applied.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "core/value/script_value.h"
+
+namespace quorvik::triggers {
+
+using RunHandler = std::function<void(std::string_view name, ScriptList arguments)>;
+
+}  // namespace quorvik::triggers
