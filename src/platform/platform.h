@@ -5,6 +5,7 @@
 #include "platform/application_control.h"
 #include "platform/image.h"
 #include "platform/input_state.h"
+#include "platform/power_events.h"
 #include "platform/screens.h"
 #include "platform/status_bar.h"
 #include "platform/workspace.h"
@@ -24,6 +25,7 @@ class Platform {
     virtual StatusBar& statusBar() = 0;
     virtual ImageLoader& images() = 0;
     virtual MainLoop& mainLoop() = 0;
+    virtual PowerEvents& powerEvents() = 0;
 };
 
 }  // namespace quorvik::platform

@@ -5,6 +5,7 @@
 #include "platform/desktop/desktop_application_control.h"
 #include "platform/desktop/gdk_screens.h"
 #include "platform/desktop/gtk_menu_presenter.h"
+#include "platform/desktop/logind_power_events.h"
 #include "platform/desktop/status_notifier_item.h"
 #include "platform/desktop/x11_input_state.h"
 #include "platform/desktop/x11_workspace.h"
@@ -52,6 +53,7 @@ struct DesktopPlatform::Services {
     GtkMenuPresenter presenter{{}};
     std::unique_ptr<SniStatusBar> tray;
     std::unique_ptr<DesktopStatusBar> statusBar;
+    std::unique_ptr<LogindPowerEvents> power;
 };
 
 Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::open(Options options) {
@@ -75,6 +77,7 @@ Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::open(Options options) 
         services->bus.get(), services->presenter,
         SniStatusBar::Options{.id = options.id, .log = options.log, .doubleClickTime = {}});
     services->statusBar = std::make_unique<DesktopStatusBar>(*services->tray, services->presenter);
+    services->power = LogindPowerEvents::connectToSystemBus(options.log);
     return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(std::move(services)));
 }
 
@@ -103,6 +106,10 @@ StatusBar& DesktopPlatform::statusBar() {
 }
 ImageLoader& DesktopPlatform::images() {
     return services_->images;
+}
+
+PowerEvents& DesktopPlatform::powerEvents() {
+    return *services_->power;
 }
 
 }  // namespace quorvik::platform::desktop

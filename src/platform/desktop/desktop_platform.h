@@ -33,6 +33,7 @@ class DesktopPlatform final : public Platform {
     MainLoop& mainLoop() override;
     StatusBar& statusBar() override;
     ImageLoader& images() override;
+    PowerEvents& powerEvents() override;
 
   private:
     struct Services;

@@ -89,6 +89,20 @@ class HeadlessApplicationControl final : public ApplicationControl {
     std::function<void()> terminationRequested_;
 };
 
+// Sleep and wake as whoever drives the backend reports them.
+class HeadlessPowerEvents final : public PowerEvents {
+  public:
+    void setHandler(std::function<void(PowerEvent)> handler) override {
+        handler_ = std::move(handler);
+    }
+    void report(PowerEvent event) {
+        if (handler_) handler_(event);
+    }
+
+  private:
+    std::function<void(PowerEvent)> handler_;
+};
+
 class HeadlessPlatform final : public Platform {
   public:
     Workspace& workspace() override { return workspace_; }
@@ -98,6 +112,7 @@ class HeadlessPlatform final : public Platform {
     MainLoop& mainLoop() override { return mainLoop_; }
     StatusBar& statusBar() override { return statusBar_; }
     ImageLoader& images() override { return images_; }
+    PowerEvents& powerEvents() override { return powerEvents_; }
 
     // The same services with their setters, for whoever drives the backend.
     HeadlessWorkspace& headlessWorkspace() { return workspace_; }
@@ -105,6 +120,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessInputState& headlessInput() { return input_; }
     HeadlessApplicationControl& headlessApplication() { return application_; }
     HeadlessStatusBar& headlessStatusBar() { return statusBar_; }
+    HeadlessPowerEvents& headlessPowerEvents() { return powerEvents_; }
 
   private:
     MainLoop mainLoop_;
@@ -114,6 +130,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessApplicationControl application_{mainLoop_};
     HeadlessStatusBar statusBar_;
     PixbufImageLoader images_;
+    HeadlessPowerEvents powerEvents_;
 };
 
 }  // namespace quorvik::platform::headless

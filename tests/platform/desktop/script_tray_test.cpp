@@ -38,6 +38,7 @@ class TrayPlatform final : public Platform {
     MainLoop& mainLoop() override { return headless_.mainLoop(); }
     StatusBar& statusBar() override { return tray_; }
     ImageLoader& images() override { return headless_.images(); }
+    PowerEvents& powerEvents() override { return headless_.powerEvents(); }
 
   private:
     headless::HeadlessPlatform headless_;

@@ -1,0 +1,105 @@
+#include "platform/desktop/logind_power_events.h"
+
+#include <string>
+#include <utility>
+
+#include <gio/gio.h>
+
+#include "platform/glib_handles.h"
+
+namespace quorvik::platform::desktop {
+
+namespace {
+
+constexpr const char* kLogindName = "org.freedesktop.login1";
+constexpr const char* kManagerPath = "/org/freedesktop/login1";
+constexpr const char* kManagerInterface = "org.freedesktop.login1.Manager";
+constexpr const char* kPrepareForSleep = "PrepareForSleep";
+
+}  // namespace
+
+struct LogindPowerEvents::BusWatch {
+    // The sender is logind's well-known name: GDBus follows which connection owns it and
+    // drops the signal from any other, broadcast or sent to us directly.
+    BusWatch(LogindPowerEvents& owner, GDBusConnection* connection)
+        : subscription(connection, g_dbus_connection_signal_subscribe(
+                                       connection, kLogindName, kManagerInterface, kPrepareForSleep,
+                                       kManagerPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                       &BusWatch::onPrepareForSleep, &owner, nullptr)),
+          closed(connection, "closed", G_CALLBACK(&BusWatch::onClosed), &owner) {}
+
+    static void onPrepareForSleep(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                  const gchar*, GVariant* parameters, gpointer owner) {
+        // The bus does not check a signal's arguments against anything: only the one
+        // boolean logind sends is understood, anything else is dropped.
+        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
+        gboolean start = FALSE;
+        g_variant_get(parameters, "(b)", &start);
+        static_cast<LogindPowerEvents*>(owner)->report(start ? PowerEvent::willSleep
+                                                             : PowerEvent::didWake);
+    }
+
+    static void onClosed(GDBusConnection*, gboolean, GError* error, gpointer owner) {
+        std::string message = "the system bus closed";
+        if (error) message += std::string(" (") + error->message + ")";
+        message += ": sleep and wake are no longer reported";
+        static_cast<LogindPowerEvents*>(owner)->log(message);
+    }
+
+    // Released in the reverse order; neither calls back once released.
+    SignalSubscription subscription;
+    SignalConnection closed;
+};
+
+std::unique_ptr<LogindPowerEvents> LogindPowerEvents::connectToSystemBus(Log logLine) {
+    // A connection of our own rather than GIO's shared one, which would end the whole
+    // program (exit-on-close) if the system bus ever went away.
+    ErrorSlot error;
+    const TextPointer address{
+        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, error.out())};
+    GObjectPointer<GDBusConnection> connection;
+    if (address) {
+        connection.reset(g_dbus_connection_new_for_address_sync(
+            address.get(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, error.out()));
+    }
+    const std::string whyNoBus = connection ? "" : error ? error.message() : "unknown reason";
+    return std::unique_ptr<LogindPowerEvents>(
+        new LogindPowerEvents(connection.get(), std::move(logLine), whyNoBus));
+}
+
+LogindPowerEvents::LogindPowerEvents(GDBusConnection* connection, Log logLine)
+    : LogindPowerEvents(connection, std::move(logLine), "") {}
+
+LogindPowerEvents::LogindPowerEvents(GDBusConnection* connection, Log logLine,
+                                     std::string_view whyNoBus)
+    : log_(std::move(logLine)) {
+    if (connection) {
+        bus_ = std::make_unique<BusWatch>(*this, connection);
+        return;
+    }
+    std::string message = "no system bus";
+    if (!whyNoBus.empty()) message += " (" + std::string(whyNoBus) + ")";
+    message += ": sleep and wake are not reported";
+    log(message);
+}
+
+LogindPowerEvents::~LogindPowerEvents() = default;
+
+void LogindPowerEvents::setHandler(std::function<void(PowerEvent)> handler) {
+    handler_ = std::move(handler);
+}
+
+void LogindPowerEvents::log(std::string_view message) const {
+    if (log_) log_(message);
+}
+
+void LogindPowerEvents::report(PowerEvent event) const {
+    // A copy, so that a handler may replace or clear itself while it runs.
+    const std::function<void(PowerEvent)> handler = handler_;
+    if (handler) handler(event);
+}
+
+}  // namespace quorvik::platform::desktop
