@@ -45,6 +45,7 @@ constexpr std::string_view kHelp[] = {
     "select TITLE        choose the item of the open menu with the title",
     "select-tag N        choose the item of the open menu with the tag",
     "close               close the open menu without choosing",
+    "wake                as if the computer woke from sleep (missed at-time timers run)",
     "quit                end the program (the event quit, then the state is stored)",
     "help                this list",
 };
@@ -147,6 +148,8 @@ void HeadlessConsole::execute(std::string_view line) {
         }
     } else if (command == "close" && arguments == 0) {
         if (!platform_.headlessStatusBar().closeMenu()) output_.print("error", "no open menu");
+    } else if (command == "wake" && arguments == 0) {
+        platform_.headlessPowerEvents().report(platform::PowerEvent::didWake);
     } else if (command == "quit" && arguments == 0) {
         delegate_.quit();
     } else {

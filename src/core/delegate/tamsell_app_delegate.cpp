@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "commands/application_commands.h"
+#include "commands/date_commands.h"
 #include "core/events/command_event_table.h"
 #include "core/host/host_commands.h"
 #include "core/result/result_record_interpreter.h"
@@ -47,15 +48,19 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
       allScreenDicArray_(menubar::allScreenDicArray(platform.screens().screens())),
       currentAppInfo_(commands::runAppDicWithNSRunningApplication(
           platform.application().currentApplication(), allScreenDicArray_, platform.input())),
-      openRequests_([this](std::string_view name,
-                           ScriptList arguments) { doAppleScriptWithFunction(name, arguments); },
-                    fields_.runServiceCount, fields_.serviceReplaceString),
+      openRequests_(runHandler(), fields_.runServiceCount, fields_.serviceReplaceString),
+      atTimeTimers_(platform.mainLoop(), runHandler(), setup_.systemLog),
+      afterSecTimers_(platform.mainLoop(), runHandler()),
+      idleTimer_(platform.mainLoop(), runHandler()),
       statusItem_(platform.statusBar()),
       loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
                   setup_.executablePath) {
     gTamsellAppDelegate = this;
     platform_.application().setTerminationRequestHandler([this] { applicationShouldTerminate(); });
     platform_.screens().setChangeHandler([this] { didChangeScreenParameters(); });
+    platform_.powerEvents().setHandler([this](platform::PowerEvent event) {
+        if (event == platform::PowerEvent::didWake) didWake();
+    });
     platform_.statusBar().setEvents({
         .click = [this] { clickStatusItem(); },
         .doubleClick = [this] { doubleClickStatusItem(); },
@@ -73,29 +78,33 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
 TamsellAppDelegate::~TamsellAppDelegate() {
     platform_.application().setTerminationRequestHandler({});
     platform_.screens().setChangeHandler({});
+    platform_.powerEvents().setHandler({});
     platform_.statusBar().setEvents({});
     statusItem_.removeStatusItem();
     if (gTamsellAppDelegate == this) gTamsellAppDelegate = nullptr;
 }
 
+triggers::RunHandler TamsellAppDelegate::runHandler() {
+    return [this](std::string_view name, ScriptList arguments) {
+        doAppleScriptWithFunction(name, std::move(arguments));
+    };
+}
+
 void TamsellAppDelegate::registerCommandEvents() {
     CommandOperations operations;
     addHostCommands(operations, fields_.isDebugLog, setup_.systemLog);
-    addRunnerCommands(operations, {.runHandler =
-                                       [this](std::string_view name, ScriptList arguments) {
-                                           doAppleScriptWithFunction(name, std::move(arguments));
-                                       },
-                                   .handleResult =
-                                       [this](const Descriptor& result) {
-                                           platform_.mainLoop().invokeAndWait(
-                                               [&] { handleAppleScriptResult(result); });
-                                       }});
+    addRunnerCommands(
+        operations,
+        {.runHandler = runHandler(), .handleResult = [this](const Descriptor& result) {
+             platform_.mainLoop().invokeAndWait([&] { handleAppleScriptResult(result); });
+         }});
     addStoreCommands(operations, scriptVarDic_);
     openRequests_.addCommands(operations);
     commands::addApplicationCommands(operations,
                                      {.activeAppInfoDic = [this] { return activeAppInfoDic(); },
                                       .currentAppInfoDic = [this] { return currentAppInfoDic(); },
                                       .application = platform_.application()});
+    commands::addDateCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }
 

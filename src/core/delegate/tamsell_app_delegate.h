@@ -27,6 +27,8 @@
 #include "platform/main_loop.h"
 #include "platform/platform.h"
 #include "script/engine/script_host.h"
+#include "triggers/at_time_timers.h"
+#include "triggers/interval_timers.h"
 #include "triggers/open_requests.h"
 
 namespace quorvik::core {
@@ -129,6 +131,30 @@ class TamsellAppDelegate final : public script::ScriptHost {
         return openRequests_.doService(pasteboard);
     }
 
+    // Timers: at a time (also caught up after sleep by didWake), after seconds, and the
+    // idle tick every idleSec seconds.
+    void startRunAtTimeTimer(const ScriptRecord& setting) {
+        atTimeTimers_.startRunAtTimeTimer(setting);
+    }
+    void stopRunAtTimeTimer(const ScriptRecord& setting) {
+        atTimeTimers_.stopRunAtTimeTimer(setting);
+    }
+    void didWake() { atTimeTimers_.didWake(); }
+    void setRunAfterSecRequest(const std::string& handler, float seconds, ScriptValue userInfo) {
+        afterSecTimers_.setRequest(handler, seconds, std::move(userInfo));
+    }
+    void startRunAfterSecTimer(const std::string& handler) {
+        afterSecTimers_.startRunAfterSecTimer(handler);
+    }
+    void stopRunAfterSecTimer(const std::string& handler) {
+        afterSecTimers_.stopRunAfterSecTimer(handler);
+    }
+    void startIdleTimer() { idleTimer_.startIdleTimer(fields_.idleSec); }
+    void stopIdleTimer() { idleTimer_.stopIdleTimer(); }
+    const triggers::AtTimeTimers& atTimeTimers() const { return atTimeTimers_; }
+    const triggers::AfterSecTimers& afterSecTimers() const { return afterSecTimers_; }
+    const triggers::IdleTimer& idleTimer() const { return idleTimer_; }
+
     // Start-up, after the constructor's set-up: loads the named value store, then sends
     // the events "init" (doSetting) and "run" (doRun).
     void awakeFromNib();
@@ -167,6 +193,8 @@ class TamsellAppDelegate final : public script::ScriptHost {
 
   private:
     void registerCommandEvents();
+    // Runs a handler of the main script for a trigger (timers, opened files...).
+    triggers::RunHandler runHandler();
     void systemLog(std::string_view line) const { setup_.systemLog(line); }
 
     platform::Platform& platform_;
@@ -182,6 +210,9 @@ class TamsellAppDelegate final : public script::ScriptHost {
     ScriptList allScreenDicArray_;
     commands::CurrentAppInfo currentAppInfo_;
     triggers::OpenRequests openRequests_;
+    triggers::AtTimeTimers atTimeTimers_;
+    triggers::AfterSecTimers afterSecTimers_;
+    triggers::IdleTimer idleTimer_;
     menubar::StatusItemSlot statusItem_;
     menubar::MenuCache menuCache_;
     menubar::LoginItems loginItems_;

@@ -98,6 +98,22 @@ void applyStatusItemImage(KeyContext& c, const ScriptValue& value) {
     c.imageHasPriority = true;
 }
 
+// "doaftersec": {handler, sec, userinfo}. Seconds above 0 (re)start the handler's timer with
+// the user info, or the whole request when it has none; 0, less or no number cancel it.
+void applyAfterSecRequest(KeyContext& c, const ScriptValue& value) {
+    const ScriptRecord* request = value.record();
+    if (!request || !request->find("handler") || !request->find("sec")) return;
+    const std::string handler = triggers::handlerSuffixOf(*request);
+    const double seconds = realValueOf(*request->find("sec")).value_or(0);
+    if (!(seconds > 0)) {
+        c.delegate.stopRunAfterSecTimer(handler);
+        return;
+    }
+    const ScriptValue* userInfo = request->find("userinfo");
+    c.delegate.setRunAfterSecRequest(handler, float(seconds), userInfo ? *userInfo : value);
+    c.delegate.startRunAfterSecTimer(handler);
+}
+
 // "sendactionon": the event masks named by the list's texts (exact case).
 uint64_t sendActionMask(const ScriptList& names) {
     struct Action {
@@ -277,6 +293,26 @@ constexpr auto kSteps = std::to_array<KeyStep>({
          if (!description || description->empty()) return;
          c.delegate.showContextMenuSoon(
              c.delegate.menuFromMenuRawTextArray(*description, menubar::kContextMenuType));
+     }},
+    {"idlesec",
+     [](KeyContext& c, const ScriptValue& v) {
+         const std::optional<double> seconds = realValueOf(v);
+         if (!seconds) return;
+         c.fields.idleSec = float(*seconds);
+         if (c.fields.idleSec > 0) {
+             c.delegate.startIdleTimer();
+         } else {
+             c.delegate.stopIdleTimer();
+         }
+     }},
+    {"doaftersec", applyAfterSecRequest},
+    {"doattime",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (const ScriptRecord* setting = v.record()) c.delegate.startRunAtTimeTimer(*setting);
+     }},
+    {"canceldoattime",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (const ScriptRecord* setting = v.record()) c.delegate.stopRunAtTimeTimer(*setting);
      }},
     {"eventlist",
      [](KeyContext& c, const ScriptValue& v) {

@@ -1,0 +1,116 @@
+// The timer keys of result records ("idlesec", "doaftersec", "doattime", "canceldoattime")
+// and the handlers the timers run, with a wake reported by the platform.
+#include "delegate_fixture.h"
+
+namespace quorvik::core {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Each timer handler notes what it got in the store's "seen" table.
+constexpr std::string_view kTimerScript = R"(
+on note(what)
+    set seen to «event DictGetL» {"log", "seen"}
+    «event DictSetV» {"log", "seen", seen & {what}}
+end note
+on doidle(a, b)
+    note("idle")
+end doidle
+on doaftersecping(userInfo, a, b)
+    note({"ping", userInfo})
+end doaftersecping
+on doattimewake(late, wake, firstRun, setting, a, b)
+    note({"wake", late > 1000, wake, firstRun, setting})
+end doattimewake
+on doattime(late, wake, firstRun, setting, a, b)
+    note({"now", late < 1, wake, firstRun})
+end doattime
+)";
+
+class TimerKeysTest : public DelegateTest {
+  protected:
+    void SetUp() override {
+        DelegateTest::SetUp();
+        start(std::string(kTimerScript));
+    }
+    // Applies the record given in source form, through a handler that returns it.
+    void apply(const std::string& record) {
+        writeScript(std::string(kTimerScript) + "on doresult(a, b)\nreturn " + record +
+                    "\nend doresult");
+        delegate_->doAppleScriptWithFunction("doResult", {});
+        for (const std::string& line : log_) {
+            ASSERT_EQ(line.find("Error"), std::string::npos) << line;
+        }
+    }
+    ScriptList seen() {
+        const auto value = delegate_->scriptVarDic().getList(
+            {ScriptValue::ofText("log"), ScriptValue::ofText("seen")});
+        return value && value->list() ? *value->list() : ScriptList{};
+    }
+    bool waitFor(size_t count, std::chrono::milliseconds deadline = 3s) {
+        return platform_.mainLoop().iterateUntil([&] { return seen().size() >= count; }, deadline);
+    }
+    void idle(std::chrono::milliseconds time) {
+        platform_.mainLoop().iterateUntil([] { return false; }, time);
+    }
+    std::string seenText() { return sourceText(ScriptValue::ofList(seen())); }
+};
+
+TEST_F(TimerKeysTest, IdleSecondsStartAndStopThePeriodicTick) {
+    apply("{idlesec:0.03}");
+    EXPECT_FLOAT_EQ(delegate_->fields().idleSec, 0.03f);
+    ASSERT_TRUE(waitFor(2));
+    apply("{idlesec:{1}}");  // not a number: skipped
+    EXPECT_TRUE(delegate_->idleTimer().isRunning());
+    apply("{idlesec:\"none\"}");
+    EXPECT_FALSE(delegate_->idleTimer().isRunning());
+    const size_t ticks = seen().size();
+    idle(100ms);
+    EXPECT_EQ(seen().size(), ticks);
+    EXPECT_EQ(sourceText(seen().front()), "\"idle\"");
+}
+
+TEST_F(TimerKeysTest, AfterSecondsHandsOverTheUserInfoOrTheWholeRequest) {
+    apply("{doaftersec:{handler:\"Ping\", sec:0.02}}");
+    ASSERT_TRUE(waitFor(1));
+    apply("{DoAfterSec:{Handler:\"Ping\", Sec:\"0.02\", UserInfo:{1, 2}}}");
+    ASSERT_TRUE(waitFor(2));
+    idle(100ms);
+    EXPECT_EQ(seenText(), R"({{"ping", {|handler|:"Ping", sec:0.02}}, {"ping", {1, 2}}})");
+
+    // Seconds of 0, or no number, cancel; a request without seconds is ignored.
+    apply("{doaftersec:{handler:\"Ping\", sec:0.05}}");
+    apply("{doaftersec:{handler:\"Ping\"}}");
+    EXPECT_TRUE(delegate_->afterSecTimers().isPending("Ping"));
+    apply("{doaftersec:{handler:\"Ping\", sec:\"soon\"}}");
+    EXPECT_FALSE(delegate_->afterSecTimers().isPending("Ping"));
+    idle(150ms);
+    EXPECT_EQ(seen().size(), 2u);
+}
+
+// Labels that are terms of the language (time, year, month, day) are written in bars: without
+// them they are keyword fields, which no text key matches.
+TEST_F(TimerKeysTest, AtTimeTimersAreScheduledCancelledAndCaughtUpOnWake) {
+    apply("{doattime:{|time|:{}}}");
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(seenText(), R"({{"now", true, 0, 1}})");
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_TRUE(log_[0].starts_with("add timer ")) << log_[0];
+
+    // A timer an hour ahead is cancelled by an equal record.
+    apply("{doattime:{|time|:{hour:25}, handler:\"Later\"}}");
+    EXPECT_EQ(delegate_->atTimeTimers().pendingCount(), 1u);
+    apply("{canceldoattime:{Handler:\"Later\", |Time|:{Hour:25}}}");
+    EXPECT_EQ(delegate_->atTimeTimers().pendingCount(), 0u);
+
+    // A date long past is overdue; the platform's wake runs it before the loop does.
+    apply("{doattime:{|time|:{|year|:2000}, handler:\"Wake\"}}");
+    platform_.headlessPowerEvents().report(platform::PowerEvent::didWake);
+    EXPECT_EQ(sourceText(seen().back()),
+              R"({"wake", true, 1, 1, {|time|:{|year|:2000}, |handler|:"Wake"}})");
+    idle(50ms);
+    EXPECT_EQ(seen().size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvik::core
