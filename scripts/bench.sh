@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds an optimised tree in build-bench/ and runs every benchmark: the Google Benchmark
-# programs, then the script benchmark against Lua and CPython (bench/script/run.py). Extra
-# arguments go to Google Benchmark (e.g. --benchmark_filter=Flatten).
+# programs, the script benchmark against Lua and CPython (bench/script/run.py), then the
+# wake-ups of an idle program (bench/idle/wakeups.sh). Extra arguments go to Google
+# Benchmark (e.g. --benchmark_filter=Flatten).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,3 +10,4 @@ BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh"
 "$root/build-bench/bench/core/quorvik_core_bench" "$@"
 "$root/build-bench/bench/host/quorvik_host_bench" "$@"
 python3 "$root/bench/script/run.py" --quorvik "$root/build-bench/src/app/quorvik"
+"$root/bench/idle/wakeups.sh" "$root/build-bench/src/app/quorvik"
