@@ -1,6 +1,6 @@
 // The date command ('Date'/'Util'): {"secondsUntilDate", date} answers the seconds from now
 // until a date given as free text ("tomorrow 6pm", "2012-12-24 18:00") or as the date
-// specification record of the at-time timers.
+// pattern record of the at-time timers.
 #pragma once
 
 #include <functional>

@@ -8,7 +8,7 @@
 #include "core/value/number_reading.h"
 #include "core/value/record_keys.h"
 #include "core/value/value_description.h"
-#include "triggers/date_specification.h"
+#include "triggers/date_pattern.h"
 
 namespace quorvik::triggers {
 
@@ -65,10 +65,8 @@ void AtTimeTimers::startRunAtTimeTimer(const ScriptRecord& setting) {
     const ScriptValue* time = lowered.find("time");
     if (!time) return;
     // A time that is no record names no field: the timer fires at once.
-    const DateSpecification specification =
-        time->record() ? dateSpecificationOf(*time->record()) : DateSpecification{};
-    const core::Instant fireDate =
-        nextDateFromDictionary(specification, clock_.now(), clock_.zone());
+    const DatePattern pattern = time->record() ? datePatternOf(*time->record()) : DatePattern{};
+    const core::Instant fireDate = nextDateFromDictionary(pattern, clock_.now(), clock_.zone());
     Entry& entry = runAtTimeDicToTimerDic_.emplace_back(
         Entry{.setting = std::move(lowered), .fireDate = fireDate, .timer = {}});
     armTimer(entry);

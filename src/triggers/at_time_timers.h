@@ -1,5 +1,5 @@
 // At-time timers: the script asks to be called at a time of day or on a date, once or every
-// time it comes round. A setting record names the time (a date specification under "time"),
+// time it comes round. A setting record names the time (a date pattern under "time"),
 // the handler ("doAtTime" followed by "handler"), "repeat" and "doonlyfirstrun"; equal
 // records are one timer, so asking again reschedules and cancelling needs an equal record.
 //

@@ -139,7 +139,7 @@ TEST_F(AtTimeTimersTest, EqualRecordsAreOneTimerAndCancelling) {
     EXPECT_EQ(timers_.pendingCount(), 1u);
 }
 
-TEST_F(AtTimeTimersTest, ADateInThePastOrAnEmptySpecificationFiresAtOnce) {
+TEST_F(AtTimeTimersTest, ADateInThePastOrAnEmptyPatternFiresAtOnce) {
     startClockAt(civil(2026, 6, 10, 10, 0, 0), 0.5);
     timers_.startRunAtTimeTimer(setting(timeOf({{"year", 2000}}), "Old"));
     timers_.startRunAtTimeTimer(setting(ScriptRecord{}, "Now"));

@@ -14,7 +14,7 @@
 namespace quorvik::core {
 
 // A moment: seconds since 1970-01-01 00:00:00 UTC as a real, so that years far from now
-// (a date specification may name any year) neither overflow nor wrap.
+// (a date pattern may name any year) neither overflow nor wrap.
 using Instant = std::chrono::time_point<std::chrono::system_clock, std::chrono::duration<double>>;
 
 // Now, from the wall clock.

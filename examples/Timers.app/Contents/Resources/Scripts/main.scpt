@@ -5,7 +5,7 @@
 -- second (an at-time timer); that call ends the program.
 --
 -- Labels that are terms of the language (time, second, day, month, year) are written in
--- bars in a date specification: without them they are not the text keys the program reads.
+-- bars in a date pattern: without them they are not the text keys the program reads.
 
 global ticks
 

@@ -1,4 +1,4 @@
-#include "triggers/date_specification.h"
+#include "triggers/date_pattern.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ using core::Instant;
 using quorvik::testing::civil;
 using quorvik::testing::zoneNamed;
 
-TEST(DateSpecificationTest, ReadsFieldsInAnyCaseAsIntegers) {
+TEST(DatePatternTest, ReadsFieldsInAnyCaseAsIntegers) {
     ScriptRecord record;
     record.set("Hour", ScriptValue::ofInteger(9));
     record.set("MINUTE", ScriptValue::ofReal(30.9));
@@ -23,16 +23,16 @@ TEST(DateSpecificationTest, ReadsFieldsInAnyCaseAsIntegers) {
     record.set("day", ScriptValue::ofText("soon"));
     record.set("month", ScriptValue::ofList({}));
     record.set("weekday", ScriptValue::ofInteger(3));
-    EXPECT_EQ(dateSpecificationOf(record),
-              (DateSpecification{.second = 15, .minute = 30, .hour = 9, .day = 0, .month = 0}));
-    EXPECT_EQ(dateSpecificationOf(ScriptRecord{}), DateSpecification{});
+    EXPECT_EQ(datePatternOf(record),
+              (DatePattern{.second = 15, .minute = 30, .hour = 9, .day = 0, .month = 0}));
+    EXPECT_EQ(datePatternOf(ScriptRecord{}), DatePattern{});
 }
 
 struct NextDateRow {
     const char* name;
     CivilTime now;
     double nowFraction;
-    DateSpecification specification;
+    DatePattern pattern;
     CivilTime expected;
 };
 
@@ -40,7 +40,7 @@ void expectNextDates(std::string_view zoneName, std::initializer_list<NextDateRo
     const core::TimeZone zone = zoneNamed(zoneName);
     for (const NextDateRow& row : rows) {
         const Instant now = zone.momentOf(row.now) + std::chrono::duration<double>(row.nowFraction);
-        const Instant next = nextDateFromDictionary(row.specification, now, zone);
+        const Instant next = nextDateFromDictionary(row.pattern, now, zone);
         EXPECT_EQ(zone.civilTimeAt(next), row.expected) << row.name;
         // Every result lies on a whole second.
         const double seconds = next.time_since_epoch().count();
@@ -48,7 +48,7 @@ void expectNextDates(std::string_view zoneName, std::initializer_list<NextDateRo
     }
 }
 
-TEST(DateSpecificationTest, NextDateMovesOneUnitAboveTheLargestFieldGiven) {
+TEST(DatePatternTest, NextDateMovesOneUnitAboveTheLargestFieldGiven) {
     const CivilTime at102015 = civil(2026, 6, 10, 10, 20, 15);
     expectNextDates(
         "UTC",
@@ -129,7 +129,7 @@ TEST(DateSpecificationTest, NextDateMovesOneUnitAboveTheLargestFieldGiven) {
         });
 }
 
-TEST(DateSpecificationTest, DaylightSavingChangesNeitherLoopNorFail) {
+TEST(DatePatternTest, DaylightSavingChangesNeitherLoopNorFail) {
     expectNextDates("Europe/Berlin", {
                                          {"a skipped hour counts on by the missing hour",
                                           civil(2026, 3, 29, 1, 0, 0),
@@ -157,12 +157,10 @@ TEST(DateSpecificationTest, DaylightSavingChangesNeitherLoopNorFail) {
     const Instant start = zone.momentOf(civil(2026, 3, 8, 0, 0, 0));
     for (int minutes = 0; minutes < 4 * 60; minutes += 7) {
         const Instant now = start + std::chrono::minutes(minutes);
-        for (const DateSpecification& specification :
-             {DateSpecification{.minute = 30},
-              DateSpecification{.second = 0, .minute = 30, .hour = 2}, DateSpecification{.hour = 2},
-              DateSpecification{.day = 8}}) {
-            EXPECT_GE(nextDateFromDictionary(specification, now, zone),
-                      now - std::chrono::seconds(1))
+        for (const DatePattern& pattern :
+             {DatePattern{.minute = 30}, DatePattern{.second = 0, .minute = 30, .hour = 2},
+              DatePattern{.hour = 2}, DatePattern{.day = 8}}) {
+            EXPECT_GE(nextDateFromDictionary(pattern, now, zone), now - std::chrono::seconds(1))
                 << minutes;
         }
     }

@@ -1,4 +1,4 @@
-#include "triggers/date_specification.h"
+#include "triggers/date_pattern.h"
 
 #include "core/value/number_reading.h"
 #include "core/value/record_keys.h"
@@ -15,7 +15,7 @@ std::optional<int64_t> fieldOf(const ScriptRecord& record, std::string_view key)
 
 }  // namespace
 
-DateSpecification dateSpecificationOf(const ScriptRecord& record) {
+DatePattern datePatternOf(const ScriptRecord& record) {
     const ScriptRecord lowered = lowercaseKeyDictionary(record);
     return {
         .second = fieldOf(lowered, "second"),
@@ -27,7 +27,7 @@ DateSpecification dateSpecificationOf(const ScriptRecord& record) {
     };
 }
 
-core::Instant nextDateFromDictionary(const DateSpecification& specification, core::Instant now,
+core::Instant nextDateFromDictionary(const DatePattern& pattern, core::Instant now,
                                      const core::TimeZone& zone) {
     core::CivilTime fields = zone.civilTimeAt(now);
     struct Field {
@@ -37,11 +37,11 @@ core::Instant nextDateFromDictionary(const DateSpecification& specification, cor
     };
     // From the smallest field up, so the step ends one unit above the largest field given.
     const Field settable[] = {
-        {specification.second, fields.second, core::CalendarUnit::minute},
-        {specification.minute, fields.minute, core::CalendarUnit::hour},
-        {specification.hour, fields.hour, core::CalendarUnit::day},
-        {specification.day, fields.day, core::CalendarUnit::month},
-        {specification.month, fields.month, core::CalendarUnit::year},
+        {pattern.second, fields.second, core::CalendarUnit::minute},
+        {pattern.minute, fields.minute, core::CalendarUnit::hour},
+        {pattern.hour, fields.hour, core::CalendarUnit::day},
+        {pattern.day, fields.day, core::CalendarUnit::month},
+        {pattern.month, fields.month, core::CalendarUnit::year},
     };
     std::optional<core::CalendarUnit> step;
     for (const Field& field : settable) {
@@ -49,8 +49,8 @@ core::Instant nextDateFromDictionary(const DateSpecification& specification, cor
         field.target = *field.value;
         step = field.step;
     }
-    if (specification.year) {
-        fields.year = *specification.year;
+    if (pattern.year) {
+        fields.year = *pattern.year;
         return zone.momentOf(fields);
     }
     const core::Instant date = zone.momentOf(fields);
