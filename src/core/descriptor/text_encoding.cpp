@@ -1,5 +1,6 @@
 #include "core/descriptor/text_encoding.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <unicode/uchar.h>
@@ -67,6 +68,31 @@ std::string sanitizeUtf8(std::string_view bytes) {
     out.reserve(bytes.size());
     forEachCodePoint(bytes, [&](UChar32 c) { appendUtf8(out, c); });
     return out;
+}
+
+bool isWellFormedUtf8(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int32_t length = int32_t(bytes.size());
+    if (size_t(length) != bytes.size()) return false;
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 c;
+        U8_NEXT(data, offset, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+size_t completeUtf8PrefixLength(std::string_view bytes) {
+    // The last sequence starts at most three bytes before the end.
+    const size_t size = bytes.size();
+    for (size_t back = 1; back <= std::min<size_t>(size, 3); ++back) {
+        const auto byte = uint8_t(bytes[size - back]);
+        if (U8_IS_TRAIL(byte)) continue;
+        const size_t needed = U8_IS_LEAD(byte) ? size_t(U8_COUNT_TRAIL_BYTES(byte)) + 1 : 1;
+        return needed > back ? size - back : size;
+    }
+    return size;
 }
 
 std::string utf8ToUtf16(std::string_view utf8, ByteOrder order) {

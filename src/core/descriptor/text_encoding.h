@@ -12,6 +12,15 @@ enum class ByteOrder { Little, Big };
 // UTF-8 (possibly malformed) to well-formed UTF-8.
 std::string sanitizeUtf8(std::string_view bytes);
 
+// Whether the bytes are well-formed UTF-8: no stray or missing continuation bytes, no
+// overlong forms, surrogates or code points past U+10FFFF.
+bool isWellFormedUtf8(std::string_view bytes);
+
+// The length of the bytes without a multi-byte sequence that they end in the middle of and
+// that more bytes could still complete: how much of a stream read in pieces can be decoded
+// now. Malformed bytes are not held back.
+size_t completeUtf8PrefixLength(std::string_view bytes);
+
 // UTF-8 to UTF-16 code units stored as bytes in the given order.
 std::string utf8ToUtf16(std::string_view utf8, ByteOrder order = ByteOrder::Little);
 
