@@ -35,6 +35,26 @@ std::string homeFolder() {
     return {};
 }
 
+std::string expandTildeInPath(std::string_view path) {
+    if (!path.starts_with('~')) return std::string(path);
+    const size_t slash = std::min(path.find('/'), path.size());
+    const std::string account(path.substr(1, slash - 1));
+    std::string home;
+    if (account.empty()) {
+        home = homeFolder();
+    } else {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwnam_r(account.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found && found->pw_dir && found->pw_dir[0] == '/') {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) return std::string(path);
+    return home + std::string(path.substr(slash));
+}
+
 std::string configHome() {
     return xdgFolder("XDG_CONFIG_HOME", "/.config");
 }

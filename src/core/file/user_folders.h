@@ -13,6 +13,10 @@ namespace quorvik::file {
 // is known.
 std::string homeFolder();
 
+// A path with a leading "~" or "~/" on the home folder, and "~name" or "~name/" on that
+// account's home folder; any other path, and one whose home is not known, as it is.
+std::string expandTildeInPath(std::string_view path);
+
 // $XDG_CONFIG_HOME, or $XDG_DATA_HOME, when it is an absolute path (a relative one is
 // invalid and ignored), else the home folder's .config, or .local/share; empty without a
 // home folder.
