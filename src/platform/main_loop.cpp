@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -18,24 +19,44 @@ struct MainLoopUnref {
     void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
 };
 
-// Runs a queued piece of work once and frees it.
-gboolean runWorkOnce(gpointer data) {
-    (*static_cast<std::function<void()>*>(data))();
+// Work handed to the main thread from any thread, run there in the order given. The queue's
+// own mutex carries the hand-over, so that it orders the work's data for every tool that
+// checks threads (GLib's locks are invisible to the thread sanitizer).
+struct WorkQueue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> pending;
+    GSource* source = nullptr;  // the idle source that will run what is pending, if attached
+
+    ~WorkQueue() {
+        std::lock_guard lock(mutex);
+        if (source) g_source_destroy(source);
+    }
+};
+
+gboolean runQueuedWork(gpointer data) {
+    WorkQueue& queue = *static_cast<WorkQueue*>(data);
+    std::deque<std::function<void()>> work;
+    {
+        std::lock_guard lock(queue.mutex);
+        work.swap(queue.pending);
+        queue.source = nullptr;
+    }
+    for (const std::function<void()>& each : work)
+        each();
     return G_SOURCE_REMOVE;
 }
 
-void deleteWork(gpointer data) {
-    delete static_cast<std::function<void()>*>(data);
-}
-
-// Attaches an idle source that runs the work once on the context's thread.
-void attachWork(GMainContext* context, std::function<void()> work) {
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    g_source_set_callback(source, runWorkOnce, new std::function<void()>(std::move(work)),
-                          deleteWork);
-    g_source_attach(source, context);
-    g_source_unref(source);
+// Queues the work and makes sure an idle source on the context will run it.
+void attachWork(GMainContext* context, WorkQueue& queue, std::function<void()> work) {
+    std::lock_guard lock(queue.mutex);
+    queue.pending.push_back(std::move(work));
+    if (queue.source) return;
+    queue.source = g_idle_source_new();
+    g_source_set_priority(queue.source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(queue.source, runQueuedWork, &queue, nullptr);
+    g_source_attach(queue.source, context);
+    // The context holds the source until it has run or is destroyed.
+    g_source_unref(queue.source);
 }
 
 guint millisecondsOf(std::chrono::duration<double> interval) {
@@ -50,6 +71,7 @@ guint millisecondsOf(std::chrono::duration<double> interval) {
 struct MainLoop::Loop {
     GMainContext* context = g_main_context_default();
     std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(context, FALSE)};
+    WorkQueue work;
 };
 
 struct Timer::State {
@@ -119,7 +141,7 @@ void MainLoop::invokeAndWait(const std::function<void()>& work) {
         bool done = false;
     };
     auto handoff = std::make_shared<Handoff>();
-    attachWork(loop_->context, [handoff, &work] {
+    attachWork(loop_->context, loop_->work, [handoff, &work] {
         work();
         std::lock_guard lock(handoff->mutex);
         handoff->done = true;
@@ -130,7 +152,7 @@ void MainLoop::invokeAndWait(const std::function<void()>& work) {
 }
 
 void MainLoop::post(std::function<void()> work) {
-    attachWork(loop_->context, std::move(work));
+    attachWork(loop_->context, loop_->work, std::move(work));
 }
 
 Timer MainLoop::addTimer(std::chrono::duration<double> interval, bool repeats,
