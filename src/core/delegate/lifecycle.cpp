@@ -63,6 +63,8 @@ void TamsellAppDelegate::applicationShouldTerminate() {
 void TamsellAppDelegate::quitTask() {
     stopQuitTimer();
     doAppleScriptWithEvent(event_name::kQuit);
+    // No program the script started outlives it, and none reports after its quit handler.
+    shellCommands_.terminateAll();
     // A script file that changed on disk wins over the state in memory.
     release_mainScript_if_changed();
     if (mainScript_.isLoaded() && !saveToFile(mainScript_.path())) {

@@ -52,6 +52,7 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
       atTimeTimers_(platform.mainLoop(), runHandler(), setup_.systemLog),
       afterSecTimers_(platform.mainLoop(), runHandler()),
       idleTimer_(platform.mainLoop(), runHandler()),
+      shellCommands_(platform.mainLoop(), runHandler(), setup_.systemLog),
       statusItem_(platform.statusBar()),
       loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
                   setup_.executablePath) {
@@ -105,6 +106,7 @@ void TamsellAppDelegate::registerCommandEvents() {
                                       .currentAppInfoDic = [this] { return currentAppInfoDic(); },
                                       .application = platform_.application()});
     commands::addDateCommands(operations);
+    shellCommands_.addCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }
 

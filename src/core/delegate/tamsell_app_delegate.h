@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/application_records.h"
+#include "commands/shell_command_runner.h"
 #include "core/delegate/delegate_fields.h"
 #include "core/events/command_event_manager.h"
 #include "core/host/system_log.h"
@@ -151,9 +152,13 @@ class TamsellAppDelegate final : public script::ScriptHost {
     }
     void startIdleTimer() { idleTimer_.startIdleTimer(fields_.idleSec); }
     void stopIdleTimer() { idleTimer_.stopIdleTimer(); }
+    // Shell commands: started on threads of their own, ended by name, record or "*".
+    void doCommand(const ScriptRecord& command) { shellCommands_.doCommand(command); }
+    void terminateCommand(const ScriptValue& which) { shellCommands_.terminateCommand(which); }
     const triggers::AtTimeTimers& atTimeTimers() const { return atTimeTimers_; }
     const triggers::AfterSecTimers& afterSecTimers() const { return afterSecTimers_; }
     const triggers::IdleTimer& idleTimer() const { return idleTimer_; }
+    const commands::ShellCommandRunner& shellCommands() const { return shellCommands_; }
 
     // Start-up, after the constructor's set-up: loads the named value store, then sends
     // the events "init" (doSetting) and "run" (doRun).
@@ -213,6 +218,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
     triggers::AtTimeTimers atTimeTimers_;
     triggers::AfterSecTimers afterSecTimers_;
     triggers::IdleTimer idleTimer_;
+    commands::ShellCommandRunner shellCommands_;
     menubar::StatusItemSlot statusItem_;
     menubar::MenuCache menuCache_;
     menubar::LoginItems loginItems_;

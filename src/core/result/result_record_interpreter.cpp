@@ -158,6 +158,7 @@ constexpr auto kSteps = std::to_array<KeyStep>({
          c.delegate.stopQuitTimer();
          c.delegate.startQuitTimer();
      }},
+    {"terminatecommand", [](KeyContext& c, const ScriptValue& v) { c.delegate.terminateCommand(v); }},
     {"didfinishloadforframedelay",
      [](KeyContext& c, const ScriptValue& v) { setFloat(c.fields.didFinishLoadForFrameDelay, v); }},
     {"result",
@@ -313,6 +314,10 @@ constexpr auto kSteps = std::to_array<KeyStep>({
     {"canceldoattime",
      [](KeyContext& c, const ScriptValue& v) {
          if (const ScriptRecord* setting = v.record()) c.delegate.stopRunAtTimeTimer(*setting);
+     }},
+    {"command",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (const ScriptRecord* command = v.record()) c.delegate.doCommand(*command);
      }},
     {"eventlist",
      [](KeyContext& c, const ScriptValue& v) {

@@ -62,6 +62,33 @@ class DelegateTest : public ::testing::Test {
         return result ? sourceText(*result) : "(none)";
     }
 
+    // Runs the record, given in source form, as the result of a handler added to the
+    // script; asserts that nothing was logged as an error.
+    void applyRecord(const std::string& script, const std::string& record) {
+        writeScript(script + "\non doresult(a, b)\nreturn " + record + "\nend doresult");
+        delegate_->doAppleScriptWithFunction("doResult", {});
+        for (const std::string& line : log_) {
+            ASSERT_EQ(line.find("Error"), std::string::npos) << line;
+        }
+    }
+
+    // What the script's handlers noted: the list in the store's table "log" under "seen",
+    // which a script appends to with
+    //   «event DictSetV» {"log", "seen", («event DictGetL» {"log", "seen"}) & {what}}
+    ScriptList seen() {
+        const auto value = delegate_->scriptVarDic().getList(
+            {ScriptValue::ofText("log"), ScriptValue::ofText("seen")});
+        return value && value->list() ? *value->list() : ScriptList{};
+    }
+    std::string seenText() { return sourceText(ScriptValue::ofList(seen())); }
+    // Turns the main loop until the script has noted so many things.
+    bool waitForSeen(size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+        return platform_.mainLoop().iterateUntil([&] { return seen().size() >= count; }, deadline);
+    }
+    void idle(std::chrono::milliseconds time) {
+        platform_.mainLoop().iterateUntil([] { return false; }, time);
+    }
+
     std::filesystem::path folder_;
     std::filesystem::file_time_type date_ = std::filesystem::file_time_type::clock::now();
     platform::headless::HeadlessPlatform platform_;

@@ -33,27 +33,8 @@ class TimerKeysTest : public DelegateTest {
         DelegateTest::SetUp();
         start(std::string(kTimerScript));
     }
-    // Applies the record given in source form, through a handler that returns it.
-    void apply(const std::string& record) {
-        writeScript(std::string(kTimerScript) + "on doresult(a, b)\nreturn " + record +
-                    "\nend doresult");
-        delegate_->doAppleScriptWithFunction("doResult", {});
-        for (const std::string& line : log_) {
-            ASSERT_EQ(line.find("Error"), std::string::npos) << line;
-        }
-    }
-    ScriptList seen() {
-        const auto value = delegate_->scriptVarDic().getList(
-            {ScriptValue::ofText("log"), ScriptValue::ofText("seen")});
-        return value && value->list() ? *value->list() : ScriptList{};
-    }
-    bool waitFor(size_t count, std::chrono::milliseconds deadline = 3s) {
-        return platform_.mainLoop().iterateUntil([&] { return seen().size() >= count; }, deadline);
-    }
-    void idle(std::chrono::milliseconds time) {
-        platform_.mainLoop().iterateUntil([] { return false; }, time);
-    }
-    std::string seenText() { return sourceText(ScriptValue::ofList(seen())); }
+    void apply(const std::string& record) { applyRecord(std::string(kTimerScript), record); }
+    bool waitFor(size_t count) { return waitForSeen(count); }
 };
 
 TEST_F(TimerKeysTest, IdleSecondsStartAndStopThePeriodicTick) {
