@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test with CTest; then builds the tests
 # again with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and runs
 # them there too, since a read of freed memory can pass unnoticed in an optimised build.
-# QUORVIK_SANITIZE_TESTS=0 skips the second run.
+# QUORVIK_SANITIZE_TESTS=0 skips the second run. Last, the code that runs on threads of its
+# own (shell commands and the main loop's hand-over) is built with ThreadSanitizer
+# (build-tsan/) and its tests run there; QUORVIK_THREAD_SANITIZE_TESTS=0 skips that.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,13 +13,25 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-"$root/build"}
 (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@")
 
+werror=${QUORVIK_WERROR:-$([[ "${CI:-}" == "true" ]] && echo ON || echo OFF)}
 if [[ "${QUORVIK_SANITIZE_TESTS:-1}" != 0 ]]; then
     sanitize_dir="$root/build-sanitize"
-    werror=${QUORVIK_WERROR:-$([[ "${CI:-}" == "true" ]] && echo ON || echo OFF)}
     cmake -S "$root" -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DQUORVIK_SANITIZE=ON -DQUORVIK_BENCH=OFF -DQUORVIK_WERROR="$werror" > /dev/null
     cmake --build "$sanitize_dir" --parallel "$(nproc)"
     # The format, layering and benchmark-runner checks do not depend on the build.
     (cd "$sanitize_dir" && ctest --output-on-failure --parallel "$(nproc)" \
         -E '^(clang_format|layering|bench_script_runner)$' "$@")
+fi
+
+if [[ "${QUORVIK_THREAD_SANITIZE_TESTS:-1}" != 0 ]]; then
+    tsan_dir="$root/build-tsan"
+    cmake -S "$root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DQUORVIK_SANITIZE_THREAD=ON -DQUORVIK_BENCH=OFF -DQUORVIK_WERROR="$werror" > /dev/null
+    cmake --build "$tsan_dir" --parallel "$(nproc)" \
+        --target quorvik_commands_tests quorvik_platform_tests
+    # Any report fails the run.
+    export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
+    "$tsan_dir/tests/commands/quorvik_commands_tests" --gtest_filter='ShellCommand*:CommandRequest*'
+    "$tsan_dir/tests/platform/quorvik_platform_tests" --gtest_filter='ChildProcess*:MainLoop*'
 fi
