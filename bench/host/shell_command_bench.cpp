@@ -1,0 +1,59 @@
+// Shell commands started and reported per second: /bin/true through the runner (a thread,
+// the spawn, the pipes drained, the report handed to the main loop) against the floor the
+// system sets, a bare posix_spawn and waitpid of the same program.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "commands/shell_command_runner.h"
+
+extern char** environ;
+
+namespace quorvik {
+namespace {
+
+using namespace std::chrono_literals;
+
+void BM_ShellCommandRunner_True(benchmark::State& state) {
+    const auto batch = size_t(state.range(0));
+    platform::MainLoop loop;
+    size_t reports = 0;
+    commands::ShellCommandRunner runner(
+        loop, [&](std::string_view, ScriptList) { ++reports; }, [](std::string_view) {});
+    ScriptRecord command;
+    command.set("commandpath", ScriptValue::ofText("/bin/true"));
+    command.set("handler", ScriptValue::ofText("Done"));
+    for (auto _ : state) {
+        reports = 0;
+        for (size_t i = 0; i < batch; ++i)
+            runner.doCommand(command);
+        if (!loop.iterateUntil([&] { return reports == batch; }, 60s)) {
+            state.SkipWithError("the reports did not all come");
+            break;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(batch));
+}
+BENCHMARK(BM_ShellCommandRunner_True)
+    ->Arg(1)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_PlainSpawn_True(benchmark::State& state) {
+    const auto batch = size_t(state.range(0));
+    char path[] = "/bin/true";
+    char* const argv[] = {path, nullptr};
+    std::vector<pid_t> children(batch);
+    for (auto _ : state) {
+        for (pid_t& child : children)
+            posix_spawn(&child, path, nullptr, nullptr, argv, environ);
+        for (pid_t child : children)
+            waitpid(child, nullptr, 0);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(batch));
+}
+BENCHMARK(BM_PlainSpawn_True)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace quorvik
