@@ -150,7 +150,7 @@ class ShellCommandRunner::CommandThread {
         std::string& reported = request_.reportsError ? error : output;
         std::string& other = request_.reportsError ? output : error;
         for (;;) {
-            drainUntil(process, std::chrono::steady_clock::now() + interval, output, error);
+            drainUntil(process, std::chrono::steady_clock::now() + interval, output, error, other);
             // The read waits for at least one byte, unless the stream or the program ends.
             while (reported.empty() && !process.hasEnded(stream) && !process.end())
                 process.pump(kLongWait, output, error);
@@ -170,11 +170,12 @@ class ShellCommandRunner::CommandThread {
         }
     }
 
-    // Sleeps until the time while keeping the pipes drained; returns early once the
-    // program and both of its streams have ended.
+    // Sleeps until the time while keeping the pipes drained (what is read of the stream not
+    // reported is dropped at once); returns early once the program and both of its streams
+    // have ended.
     static void drainUntil(platform::ChildProcess& process,
                            std::chrono::steady_clock::time_point until, std::string& output,
-                           std::string& error) {
+                           std::string& error, std::string& dropped) {
         for (auto now = std::chrono::steady_clock::now(); now < until;
              now = std::chrono::steady_clock::now()) {
             if (process.hasEnded(Stream::output) && process.hasEnded(Stream::error) &&
@@ -182,6 +183,7 @@ class ShellCommandRunner::CommandThread {
                 return;
             }
             process.pump(until - now, output, error);
+            dropped.clear();
         }
     }
 
@@ -193,10 +195,7 @@ class ShellCommandRunner::CommandThread {
 
 ShellCommandRunner::ShellCommandRunner(platform::MainLoop& loop, triggers::RunHandler run,
                                        core::SystemLog log)
-    : loop_(loop),
-      run_(std::move(run)),
-      log_(std::move(log)),
-      link_(std::make_shared<Link>(loop)) {}
+    : run_(std::move(run)), log_(std::move(log)), link_(std::make_shared<Link>(loop)) {}
 
 ShellCommandRunner::~ShellCommandRunner() {
     terminateAll();

@@ -86,7 +86,6 @@ class ShellCommandRunner {
 
     std::vector<Task>::iterator taskOf(const ScriptValue& key);
 
-    platform::MainLoop& loop_;
     triggers::RunHandler run_;
     core::SystemLog log_;
     std::shared_ptr<Link> link_;
