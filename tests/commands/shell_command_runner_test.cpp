@@ -195,9 +195,10 @@ TEST_F(ShellCommandRunnerTest, IntervalModeReportsEachPieceWhileItRunsThenTheSta
         SCOPED_TRACE(i);
         const bool last = i + 1 == calls_.size();
         EXPECT_EQ(calls_[i].status, last ? std::optional<int64_t>(4) : std::nullopt);
-        // Each report while it runs holds something; the lines come apart in time.
+        // Each report while it runs holds whole lines; the last one may come with the final
+        // report or before it, when the final report has empty texts.
         if (!last) {
-            EXPECT_TRUE(calls_[i].output.starts_with("line")) << calls_[i].output;
+            EXPECT_TRUE(calls_[i].output.ends_with("\n")) << calls_[i].output;
         }
         EXPECT_EQ(calls_[i].error, "");
         output += calls_[i].output;
