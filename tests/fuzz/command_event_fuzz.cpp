@@ -7,6 +7,8 @@
 
 #include "core/delegate/tamsell_app_delegate.h"
 #include "core/descriptor/flatten.h"
+#include "core/value/record_keys.h"
+#include "core/value/value_conversion.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -33,11 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core::TamsellAppDelegate& delegate = program();
     for (const auto& registration : delegate.commandEvents().registrations()) {
         // Sleeping is the command's whole point; a fuzzed length would only stall the run.
-        if (registration.eventClass == "Slee"_4cc) continue;
+        // Starting programs is the shell commands' whole point; a fuzzed record could run
+        // any program with any arguments.
+        if (registration.eventClass == "Slee"_4cc || registration.eventClass == "Cmd_"_4cc)
+            continue;
         AppleEvent event(registration.eventClass, registration.eventID);
         event.setDirectParameter(*descriptor);
         (void)delegate.sendEvent(event);
     }
+    // The same holds for a result record that starts a command.
+    const std::optional<ScriptRecord> record = readAsRecord(*descriptor);
+    if (record && lowercaseKeyDictionary(*record).find("command")) return 0;
     delegate.handleAppleScriptResult(*descriptor);
     delegate.stopQuitTimer();
     return 0;
