@@ -1,6 +1,6 @@
 // Shell commands started and reported per second: /bin/true through the runner (a thread,
-// the spawn, the pipes drained, the report handed to the main loop) against the floor the
-// system sets, a bare posix_spawn and waitpid of the same program.
+// the spawn, the pipes drained, the report handed to the main loop), its process alone, and
+// the floor the system sets, a bare posix_spawn and waitpid of the same program.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,6 +39,23 @@ BENCHMARK(BM_ShellCommandRunner_True)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The runner's process alone, on this thread: pipes, pidfd, the spawn and the drained end.
+void BM_ChildProcess_True(benchmark::State& state) {
+    const platform::ProcessLaunch launch{.executablePath = "/bin/true"};
+    for (auto _ : state) {
+        auto process = platform::ChildProcess::start(launch);
+        if (!process) {
+            state.SkipWithError("/bin/true did not start");
+            break;
+        }
+        std::string output, error;
+        while (!(*process)->end())
+            (*process)->pump(std::chrono::seconds(10), output, error);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_ChildProcess_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainSpawn_True(benchmark::State& state) {
     const auto batch = size_t(state.range(0));
