@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/scoped_environment.h"
+#include "../support/temp_folder.h"
 
 namespace quorvik::commands {
 namespace {
@@ -155,11 +156,10 @@ TEST_F(ShellCommandRunnerTest, OnceModeReportsBothStreamsAndTheStatusAtTheEnd) {
 }
 
 TEST_F(ShellCommandRunnerTest, TheWorkingFolderStartsAtHome) {
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("quorvik-runner-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home / "Desktop");
+    const quorvik::testing::TempFolder home;
+    std::filesystem::create_directories(home.path() / "Desktop");
     quorvik::testing::ScopedEnvironment environment;
-    environment.set("HOME", home.c_str());
+    environment.set("HOME", home.path().c_str());
     runner_.doCommand(command({{"commandpath", text("/bin/pwd")}, {"handler", text("Pwd")}}));
     runner_.doCommand(command({{"commandpath", text("/bin/pwd")},
                                {"currentdirectory", text("~/Desktop")},
@@ -167,9 +167,8 @@ TEST_F(ShellCommandRunnerTest, TheWorkingFolderStartsAtHome) {
     ASSERT_TRUE(waitForCalls(2));
     std::vector<std::string> folders{calls_[0].output, calls_[1].output};
     std::sort(folders.begin(), folders.end());
-    EXPECT_EQ(folders,
-              (std::vector<std::string>{home.string() + "\n", (home / "Desktop").string() + "\n"}));
-    std::filesystem::remove_all(home);
+    EXPECT_EQ(folders, (std::vector<std::string>{home.path().string() + "\n",
+                                                 (home.path() / "Desktop").string() + "\n"}));
 }
 
 TEST_F(ShellCommandRunnerTest, WithoutAHandlerItRunsSilentlyAndWithoutAPathItOnlyLogs) {

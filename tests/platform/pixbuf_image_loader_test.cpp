@@ -21,32 +21,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "../support/temp_folder.h"
+
 namespace quorvik::platform {
 namespace {
+
+using quorvik::testing::TempFolder;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // ---- Fixtures ----
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "quorvik-images-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // Sets an environment variable for the lifetime of the object, then restores it.
 class ScopedEnvironment {

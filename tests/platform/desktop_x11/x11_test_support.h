@@ -21,6 +21,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <sys/types.h>
 
+#include "../../support/temp_folder.h"
 #include "platform/input_state.h"
 #include "platform/screens.h"
 #include "platform/workspace.h"
@@ -83,19 +84,7 @@ class ChildProcess {
     pid_t pid_ = 0;
 };
 
-// A fresh folder under the temporary folder, removed with its contents.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using quorvik::testing::TempFolder;
 
 // Writes the file, making its folders.
 void writeFile(const std::filesystem::path& path, const std::string& contents);
