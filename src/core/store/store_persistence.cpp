@@ -44,6 +44,7 @@ plist::Value numberToPropertyList(const Number& number) {
             return plist::Value::ofBoolean(number.asInt64() != 0);
         case NumberKind::Float32:
         case NumberKind::Float64:
+        case NumberKind::Decimal:  // as a real, as it goes to scripts
             return plist::Value::ofReal(number.asDouble());
         default:
             return plist::Value::ofInteger(number.asInt64());

@@ -17,6 +17,7 @@ int64_t Number::asInt64() const {
 }
 
 bool Number::operator==(const Number& other) const {
+    if (decimal_ && other.decimal_) return *decimal_ == *other.decimal_;
     if (!isReal() && !other.isReal()) return integer_ == other.integer_;
     return asDouble() == other.asDouble();
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -22,10 +23,13 @@
 #include <vector>
 
 #include "core/base/four_char_code.h"
+#include "core/value/decimal_number.h"
 
 namespace quorvik {
 
-enum class NumberKind { Boolean, Int16, Int32, UInt32, Int64, Float32, Float64 };
+// Decimal: a number the program computed in decimal (DecimalNumber); it goes to scripts and
+// files as a real, and stays exact while the program keeps it.
+enum class NumberKind { Boolean, Int16, Int32, UInt32, Int64, Float32, Float64, Decimal };
 
 class Number {
   public:
@@ -34,13 +38,22 @@ class Number {
     static Number integer(int32_t value) { return {NumberKind::Int32, value, 0}; }
     static Number int64(int64_t value) { return {NumberKind::Int64, value, 0}; }
     static Number real(double value) { return {NumberKind::Float64, 0, value}; }
+    static Number decimal(const DecimalNumber& value) {
+        return {NumberKind::Decimal, 0, value.toDouble(),
+                std::make_shared<const DecimalNumber>(value)};
+    }
     // The other kinds, as received from descriptors.
     static Number int16(int16_t value) { return {NumberKind::Int16, value, 0}; }
     static Number uint32(uint32_t value) { return {NumberKind::UInt32, value, 0}; }
     static Number float32(float value) { return {NumberKind::Float32, 0, value}; }
 
     NumberKind kind() const { return kind_; }
-    bool isReal() const { return kind_ == NumberKind::Float32 || kind_ == NumberKind::Float64; }
+    bool isReal() const {
+        return kind_ == NumberKind::Float32 || kind_ == NumberKind::Float64 ||
+               kind_ == NumberKind::Decimal;
+    }
+    // The exact value of a Decimal; none for the other kinds.
+    const DecimalNumber* decimalValue() const { return decimal_.get(); }
 
     double asDouble() const { return isReal() ? real_ : double(integer_); }
     // The integer value; a real is truncated toward zero and clamped to the 64-bit range,
@@ -51,12 +64,14 @@ class Number {
     bool operator==(const Number& other) const;
 
   private:
-    Number(NumberKind kind, int64_t integer, double real)
-        : kind_(kind), integer_(integer), real_(real) {}
+    Number(NumberKind kind, int64_t integer, double real,
+           std::shared_ptr<const DecimalNumber> decimal = nullptr)
+        : kind_(kind), integer_(integer), real_(real), decimal_(std::move(decimal)) {}
 
     NumberKind kind_;
     int64_t integer_;  // Boolean and integer kinds
-    double real_;      // Float32 and Float64
+    double real_;      // Float32, Float64, and the nearest double of a Decimal
+    std::shared_ptr<const DecimalNumber> decimal_;  // Decimal
 };
 
 // A record key: a text label (a user field) or a four-character code (a keyword field).

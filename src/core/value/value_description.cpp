@@ -35,6 +35,7 @@ void appendNumber(std::string& out, const Number& number) {
             out += numbers::formatReal(number.asDouble(), 7);
             return;
         case NumberKind::Float64:
+        case NumberKind::Decimal:
             out += numbers::formatReal(number.asDouble());
             return;
     }

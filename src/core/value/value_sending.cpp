@@ -25,6 +25,7 @@ FourCharCode sentType(NumberKind kind) {
         case NumberKind::Float32:
             return kTypeFloat32;
         case NumberKind::Float64:
+        case NumberKind::Decimal:
             return kTypeFloat64;
     }
     return kTypeFloat64;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/value/script_value.h"
+
 namespace quorvik {
 namespace {
 
@@ -94,6 +96,17 @@ TEST(DecimalNumber, ArithmeticRoundsTo38DigitsHalfAwayFromZero) {
     for (const auto& [a, operation, b, result] : cases) {
         EXPECT_EQ(textOf((decimal(a).*operation)(decimal(b))), result) << a << " op " << b;
     }
+}
+
+// A Decimal number keeps its exact value for equality, and is a real everywhere else.
+TEST(DecimalNumber, AsAScriptNumber) {
+    const Number third = Number::decimal(*decimal("1").dividedBy(decimal("3")));
+    EXPECT_TRUE(third.isReal());
+    EXPECT_DOUBLE_EQ(third.asDouble(), 1.0 / 3.0);
+    EXPECT_EQ(third.decimalValue()->toString(), "0." + std::string(38, '3'));
+    EXPECT_NE(third, Number::decimal(decimal("0.3333333333333333333333333333333333333")));
+    EXPECT_EQ(Number::decimal(decimal("2.5")), Number::real(2.5));
+    EXPECT_EQ(Number::real(2.5).decimalValue(), nullptr);
 }
 
 }  // namespace
