@@ -5,6 +5,8 @@
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
 #include "commands/stored_number_commands.h"
+#include "commands/text_commands.h"
+#include "commands/url_commands.h"
 #include "core/events/command_event_table.h"
 #include "core/host/host_commands.h"
 #include "core/result/result_record_interpreter.h"
@@ -108,6 +110,8 @@ void TamsellAppDelegate::registerCommandEvents() {
                                       .application = platform_.application()});
     commands::addDateCommands(operations);
     commands::addStoredNumberCommands(operations, scriptVarDic_);
+    commands::addTextCommands(operations);
+    commands::addURLCommands(operations);
     shellCommands_.addCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }
