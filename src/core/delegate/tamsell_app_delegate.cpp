@@ -4,6 +4,7 @@
 
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
+#include "commands/list_commands.h"
 #include "commands/regex_commands.h"
 #include "core/events/command_event_table.h"
 #include "core/host/host_commands.h"
@@ -108,6 +109,7 @@ void TamsellAppDelegate::registerCommandEvents() {
                                       .application = platform_.application()});
     commands::addDateCommands(operations);
     commands::addRegexCommands(operations);
+    commands::addListCommands(operations, scriptVarDic_);
     shellCommands_.addCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }
