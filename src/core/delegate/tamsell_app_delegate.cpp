@@ -4,6 +4,8 @@
 
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
+#include "commands/list_commands.h"
+#include "commands/regex_commands.h"
 #include "commands/stored_number_commands.h"
 #include "commands/text_commands.h"
 #include "commands/url_commands.h"
@@ -112,6 +114,8 @@ void TamsellAppDelegate::registerCommandEvents() {
     commands::addStoredNumberCommands(operations, scriptVarDic_);
     commands::addTextCommands(operations);
     commands::addURLCommands(operations);
+    commands::addRegexCommands(operations);
+    commands::addListCommands(operations, scriptVarDic_);
     shellCommands_.addCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }
