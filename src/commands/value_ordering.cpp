@@ -7,8 +7,9 @@
 #include <vector>
 
 #include <unicode/coll.h>
-#include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include "core/store/localized_collator.h"
 
 namespace quorvik::commands {
 
@@ -34,24 +35,6 @@ std::string caseFolded(std::string_view text) {
     std::string folded;
     unicode.toUTF8String(folded);
     return folded;
-}
-
-// The user's language. The C locale becomes ICU's en_US_POSIX, whose collation orders every
-// upper-case letter before every lower-case one, so it cannot ignore case: the root
-// collation stands in for it.
-icu::Locale userLanguage() {
-    const icu::Locale& locale = icu::Locale::getDefault();
-    return std::string_view(locale.getVariant()) == "POSIX" ? icu::Locale::getRoot() : locale;
-}
-
-// The user's language's collation: secondary strength ignores case but not accents.
-std::unique_ptr<icu::Collator> localizedCollator(bool numeric) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(userLanguage(), status));
-    if (U_FAILURE(status) || !collator) return nullptr;
-    collator->setStrength(icu::Collator::SECONDARY);
-    collator->setAttribute(UCOL_NUMERIC_COLLATION, numeric ? UCOL_ON : UCOL_OFF, status);
-    return U_SUCCESS(status) ? std::move(collator) : nullptr;
 }
 
 std::optional<int> compareNumbers(const Number& a, const Number& b) {
@@ -84,7 +67,7 @@ ValueComparator::ValueComparator(Comparison comparison) : comparison_(comparison
     if (comparison == Comparison::LocalizedCaseInsensitive ||
         comparison == Comparison::LocalizedStandard) {
         collation_ = std::make_unique<Collation>(
-            localizedCollator(comparison == Comparison::LocalizedStandard));
+            core::localizedCollator(comparison == Comparison::LocalizedStandard));
     }
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include "core/store/localized_collator.h"
 
 namespace quorvik::core {
 
@@ -22,13 +22,8 @@ std::string folded(const std::string& text) {
 // Ties of the collation (texts that differ only in case) fall back to code point order,
 // so that the result does not depend on the order the texts came in.
 bool sortByCollation(std::vector<std::string>& texts, bool numeric) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(
-        icu::Collator::createInstance(icu::Locale::getDefault(), status));
-    if (U_FAILURE(status) || !collator) return false;
-    collator->setStrength(icu::Collator::SECONDARY);
-    collator->setAttribute(UCOL_NUMERIC_COLLATION, numeric ? UCOL_ON : UCOL_OFF, status);
-    if (U_FAILURE(status)) return false;
+    const std::unique_ptr<icu::Collator> collator = localizedCollator(numeric);
+    if (!collator) return false;
     std::stable_sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
         UErrorCode error = U_ZERO_ERROR;
         const UCollationResult order = collator->compareUTF8(a, b, error);

@@ -78,18 +78,20 @@ TEST(NamedValueStore, DeletingKeepsTheTableAndInitRemovesAll) {
 
 TEST(NamedValueStore, ListingsFollowTheNamedOrdering) {
     NamedValueStore store;
-    for (const char* key : {"b", "A", "c"})
+    for (const char* key : {"b", "C", "a"})
         store.setValue({text("t"), text(key), text(key)});
+    // Upper case first only in the plain ordering, whatever the user's language (the C
+    // locale's collation would put it first as well).
     const std::pair<const char*, const char*> orderings[] = {
-        {"caseInsensitiveCompare", "{\"A\", \"b\", \"c\"}"},
-        {"compare", "{\"A\", \"b\", \"c\"}"},
-        {"localizedCaseInsensitiveCompare", "{\"A\", \"b\", \"c\"}"},
-        {"unknown", "{\"b\", \"A\", \"c\"}"},  // the table's own order
+        {"caseInsensitiveCompare", "{\"a\", \"b\", \"C\"}"},
+        {"compare", "{\"C\", \"a\", \"b\"}"},
+        {"localizedCaseInsensitiveCompare", "{\"a\", \"b\", \"C\"}"},
+        {"unknown", "{\"b\", \"C\", \"a\"}"},  // the table's own order
     };
     for (const auto& [ordering, expected] : orderings) {
         EXPECT_EQ(answer(store.allKeys({text("t"), text(ordering)})), expected) << ordering;
     }
-    EXPECT_EQ(answer(store.allKeys({text("t")})), "{\"b\", \"A\", \"c\"}");
+    EXPECT_EQ(answer(store.allKeys({text("t")})), "{\"b\", \"C\", \"a\"}");
 
     store.setValue({text("n"), text("item10"), ScriptValue::ofInteger(10)});
     store.setValue({text("n"), text("item9"), ScriptValue::ofReal(9.5)});
