@@ -5,6 +5,7 @@
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
 #include "commands/list_commands.h"
+#include "commands/record_commands.h"
 #include "commands/regex_commands.h"
 #include "commands/stored_number_commands.h"
 #include "commands/text_commands.h"
@@ -116,6 +117,7 @@ void TamsellAppDelegate::registerCommandEvents() {
     commands::addURLCommands(operations);
     commands::addRegexCommands(operations);
     commands::addListCommands(operations, scriptVarDic_);
+    commands::addRecordCommands(operations, scriptVarDic_);
     shellCommands_.addCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }
