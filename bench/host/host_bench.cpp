@@ -27,6 +27,48 @@ on dostore(count_, activeApp, currentApp)
         «event DictGetV» {"bench", "key"}
     end repeat
 end dostore
+on domatchbyregex(theList, activeApp, currentApp)
+    set hits to 0
+    repeat with t in theList
+        if («event TextRE__» {"ismatched", contents of t, "^item.*5$"}) is 1 then set hits to hits + 1
+    end repeat
+    return hits
+end domatchbyregex
+on domatchbyscript(theList, activeApp, currentApp)
+    set hits to 0
+    repeat with t in theList
+        if (contents of t) starts with "item" and (contents of t) ends with "5" then set hits to hits + 1
+    end repeat
+    return hits
+end domatchbyscript
+on dosortbycommand(theList, activeApp, currentApp)
+    return item 1 of («event HndlList» {theList, "sort", "compare"})
+end dosortbycommand
+on dosortbyscript(theList, activeApp, currentApp)
+    return mergeSort(theList)
+end dosortbyscript
+on mergeSort(l)
+    set n to count of l
+    if n < 2 then return l
+    set h to n div 2
+    set a to mergeSort(items 1 thru h of l)
+    set b to mergeSort(items (h + 1) thru n of l)
+    set merged to {}
+    set i to 1
+    set j to 1
+    repeat while i <= (count of a) and j <= (count of b)
+        if item i of a comes before item j of b then
+            set end of merged to item i of a
+            set i to i + 1
+        else
+            set end of merged to item j of b
+            set j to j + 1
+        end if
+    end repeat
+    if i <= (count of a) then set merged to merged & (items i thru -1 of a)
+    if j <= (count of b) then set merged to merged & (items j thru -1 of b)
+    return merged
+end mergeSort
 )";
 
 // A program on the headless backend with one active application, running kScript.
@@ -146,6 +188,41 @@ void BM_StoreEventsDelivered(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_StoreEventsDelivered);
+
+// Ten thousand texts "item<n>" in a scrambled order, as a script argument.
+ScriptValue benchTexts() {
+    ScriptList texts;
+    for (int i = 0; i < 10000; ++i)
+        texts.push_back(ScriptValue::ofText("item" + std::to_string((i * 7919) % 10000)));
+    return ScriptValue::ofList(std::move(texts));
+}
+
+// A script's pass over 10^4 texts: the regex command per text against the script's own
+// starts with/ends with; the list command's sort against a merge sort written in the script.
+// Items are texts, so items_per_second is the cost per text.
+void runOverTexts(benchmark::State& state, const char* handler) {
+    BenchProgram program;
+    const ScriptValue texts = benchTexts();
+    for (auto _ : state)
+        program.delegate().doAppleScriptWithFunction(handler, {texts});
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
+}
+void BM_TextsMatchedByRegexCommand(benchmark::State& state) {
+    runOverTexts(state, "doMatchByRegex");
+}
+BENCHMARK(BM_TextsMatchedByRegexCommand)->Unit(benchmark::kMillisecond);
+void BM_TextsMatchedByScript(benchmark::State& state) {
+    runOverTexts(state, "doMatchByScript");
+}
+BENCHMARK(BM_TextsMatchedByScript)->Unit(benchmark::kMillisecond);
+void BM_TextsSortedByListCommand(benchmark::State& state) {
+    runOverTexts(state, "doSortByCommand");
+}
+BENCHMARK(BM_TextsSortedByListCommand)->Unit(benchmark::kMillisecond);
+void BM_TextsSortedByScript(benchmark::State& state) {
+    runOverTexts(state, "doSortByScript");
+}
+BENCHMARK(BM_TextsSortedByScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvik::core
