@@ -4,6 +4,7 @@
 
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
+#include "commands/path_commands.h"
 #include "core/events/command_event_table.h"
 #include "core/host/host_commands.h"
 #include "core/result/result_record_interpreter.h"
@@ -106,6 +107,7 @@ void TamsellAppDelegate::registerCommandEvents() {
                                       .currentAppInfoDic = [this] { return currentAppInfoDic(); },
                                       .application = platform_.application()});
     commands::addDateCommands(operations);
+    commands::addPathCommands(operations, platform_.fileManager());
     shellCommands_.addCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }
