@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/application_control.h"
+#include "platform/file_manager.h"
 #include "platform/image.h"
 #include "platform/input_state.h"
 #include "platform/power_events.h"
@@ -26,6 +27,7 @@ class Platform {
     virtual ImageLoader& images() = 0;
     virtual MainLoop& mainLoop() = 0;
     virtual PowerEvents& powerEvents() = 0;
+    virtual FileManager& fileManager() = 0;
 };
 
 }  // namespace quorvik::platform

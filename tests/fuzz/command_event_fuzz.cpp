@@ -5,10 +5,12 @@
 #include <memory>
 #include <string_view>
 
+#include "commands/path_commands.h"
 #include "core/delegate/tamsell_app_delegate.h"
 #include "core/descriptor/flatten.h"
 #include "core/value/record_keys.h"
 #include "core/value/value_conversion.h"
+#include "core/value/value_description.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -33,11 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Result<Descriptor> descriptor = unflatten(bytes);
     if (!descriptor) return 0;
     core::TamsellAppDelegate& delegate = program();
+    const std::optional<ScriptList> items = readAsList(*descriptor);
+    const bool changesFiles = items && !items->empty() &&
+                              commands::pathOperationChangesFiles(description(items->front()));
     for (const auto& registration : delegate.commandEvents().registrations()) {
         // Sleeping is the command's whole point; a fuzzed length would only stall the run.
         // Starting programs is the shell commands' whole point; a fuzzed record could run
         // any program with any arguments.
         if (registration.eventClass == "Slee"_4cc || registration.eventClass == "Cmd_"_4cc)
+            continue;
+        // Path operations that move, copy, remove or trash files would do so on this machine.
+        if (registration.eventClass == "Text"_4cc && registration.eventID == "Path"_4cc &&
+            changesFiles)
             continue;
         AppleEvent event(registration.eventClass, registration.eventID);
         event.setDirectParameter(*descriptor);

@@ -5,6 +5,7 @@
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
 #include "commands/list_commands.h"
+#include "commands/path_commands.h"
 #include "commands/record_commands.h"
 #include "commands/regex_commands.h"
 #include "commands/stored_number_commands.h"
@@ -118,6 +119,7 @@ void TamsellAppDelegate::registerCommandEvents() {
     commands::addRegexCommands(operations);
     commands::addListCommands(operations, scriptVarDic_);
     commands::addRecordCommands(operations, scriptVarDic_);
+    commands::addPathCommands(operations, platform_.fileManager());
     shellCommands_.addCommands(operations);
     core::registerCommandEvents(commandEvents_, operations);
 }

@@ -9,6 +9,7 @@
 #include "platform/desktop/status_notifier_item.h"
 #include "platform/desktop/x11_input_state.h"
 #include "platform/desktop/x11_workspace.h"
+#include "platform/gio_file_manager.h"
 #include "platform/glib_handles.h"
 #include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
@@ -50,6 +51,7 @@ struct DesktopPlatform::Services {
     std::unique_ptr<X11InputState> input;
     std::unique_ptr<DesktopApplicationControl> application;
     PixbufImageLoader images;
+    GioFileManager fileManager{images};
     GtkMenuPresenter presenter{{}};
     std::unique_ptr<SniStatusBar> tray;
     std::unique_ptr<DesktopStatusBar> statusBar;
@@ -110,6 +112,9 @@ ImageLoader& DesktopPlatform::images() {
 
 PowerEvents& DesktopPlatform::powerEvents() {
     return *services_->power;
+}
+FileManager& DesktopPlatform::fileManager() {
+    return services_->fileManager;
 }
 
 }  // namespace quorvik::platform::desktop

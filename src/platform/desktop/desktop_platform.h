@@ -34,6 +34,7 @@ class DesktopPlatform final : public Platform {
     StatusBar& statusBar() override;
     ImageLoader& images() override;
     PowerEvents& powerEvents() override;
+    FileManager& fileManager() override;
 
   private:
     struct Services;

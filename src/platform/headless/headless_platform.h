@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gio_file_manager.h"
 #include "platform/headless/headless_status_bar.h"
 #include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
@@ -113,6 +114,8 @@ class HeadlessPlatform final : public Platform {
     StatusBar& statusBar() override { return statusBar_; }
     ImageLoader& images() override { return images_; }
     PowerEvents& powerEvents() override { return powerEvents_; }
+    // The real file manager: files go to the user's trash as on a desktop.
+    FileManager& fileManager() override { return fileManager_; }
 
     // The same services with their setters, for whoever drives the backend.
     HeadlessWorkspace& headlessWorkspace() { return workspace_; }
@@ -131,6 +134,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessStatusBar statusBar_;
     PixbufImageLoader images_;
     HeadlessPowerEvents powerEvents_;
+    GioFileManager fileManager_{images_};
 };
 
 }  // namespace quorvik::platform::headless

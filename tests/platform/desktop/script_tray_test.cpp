@@ -39,6 +39,7 @@ class TrayPlatform final : public Platform {
     StatusBar& statusBar() override { return tray_; }
     ImageLoader& images() override { return headless_.images(); }
     PowerEvents& powerEvents() override { return headless_.powerEvents(); }
+    FileManager& fileManager() override { return headless_.fileManager(); }
 
   private:
     headless::HeadlessPlatform headless_;
