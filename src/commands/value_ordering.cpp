@@ -67,7 +67,7 @@ ValueComparator::ValueComparator(Comparison comparison) : comparison_(comparison
     if (comparison == Comparison::LocalizedCaseInsensitive ||
         comparison == Comparison::LocalizedStandard) {
         collation_ = std::make_unique<Collation>(
-            core::localizedCollator(comparison == Comparison::LocalizedStandard));
+            Collation{core::localizedCollator(comparison == Comparison::LocalizedStandard)});
     }
 }
 
