@@ -3,25 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "../support/scoped_environment.h"
+#include "../support/script_values.h"
 
 namespace quorvik::commands {
 namespace {
 
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
-}
-
-ScriptRecord record(std::initializer_list<std::pair<const char*, ScriptValue>> fields) {
-    ScriptRecord result;
-    for (const auto& [key, value] : fields)
-        result.set(key, value);
-    return result;
-}
+using namespace quorvik::testing;
 
 TEST(CommandRequest, ReadsEveryKeyInAnyCase) {
     quorvik::testing::ScopedEnvironment environment;
     environment.set("HOME", "/home/ada");
-    const ScriptRecord command = record({
+    const ScriptRecord command = labelled({
         {"CommandPath", text("/bin/echo")},
         {"argvList", ScriptValue::ofList({text("a b"), ScriptValue::ofInteger(3),
                                           ScriptValue::ofReal(2.5), text("")})},
@@ -44,7 +36,7 @@ TEST(CommandRequest, Defaults) {
     quorvik::testing::ScopedEnvironment environment;
     environment.set("HOME", "/home/ada");
     const std::optional<CommandRequest> request =
-        commandRequestOf(record({{"commandpath", text("/bin/true")}}));
+        commandRequestOf(labelled({{"commandpath", text("/bin/true")}}));
     ASSERT_TRUE(request);
     EXPECT_TRUE(request->launch.arguments.empty());
     EXPECT_EQ(request->launch.workingDirectory, "/home/ada/");
@@ -52,7 +44,7 @@ TEST(CommandRequest, Defaults) {
     EXPECT_FALSE(request->interval);  // reports once, at the end
     EXPECT_FALSE(request->reportsError);
 
-    EXPECT_FALSE(commandRequestOf(record({{"argvlist", text("x")}})));  // no commandpath
+    EXPECT_FALSE(commandRequestOf(labelled({{"argvlist", text("x")}})));  // no commandpath
 }
 
 TEST(CommandRequest, AnIntervalOfNoPositiveNumberIsOneSecond) {
@@ -66,17 +58,18 @@ TEST(CommandRequest, AnIntervalOfNoPositiveNumberIsOneSecond) {
         {ScriptValue::ofReal(1e308 * 10), 1.0},  // infinite
     };
     for (const auto& [interval, seconds] : cases) {
-        const auto request =
-            commandRequestOf(record({{"commandpath", text("/bin/true")}, {"interval", interval}}));
+        const auto request = commandRequestOf(
+            labelled({{"commandpath", text("/bin/true")}, {"interval", interval}}));
         ASSERT_TRUE(request);
         EXPECT_EQ(request->interval, seconds);
     }
 }
 
 TEST(CommandRequest, TheTaskKeyIsTheNameOrTheRecord) {
-    const ScriptRecord named = record({{"commandpath", text("/bin/true")}, {"Name", text("job")}});
+    const ScriptRecord named =
+        labelled({{"commandpath", text("/bin/true")}, {"Name", text("job")}});
     EXPECT_EQ(taskKeyOf(named), text("job"));
-    const ScriptRecord unnamed = record({{"commandpath", text("/bin/true")}});
+    const ScriptRecord unnamed = labelled({{"commandpath", text("/bin/true")}});
     EXPECT_EQ(taskKeyOf(unnamed), ScriptValue::ofRecord(unnamed));
 }
 

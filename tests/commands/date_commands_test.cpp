@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "../support/civil_time.h"
+#include "../support/script_values.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 
 namespace quorvik::commands {
 namespace {
+
+using namespace quorvik::testing;
 
 using quorvik::testing::civil;
 using quorvik::testing::zoneNamed;
@@ -21,10 +24,6 @@ DateCommandClock fixedClock() {
     return {.now = [now] { return now; },
             .zone = [utc] { return utc; },
             .numericDateOrder = [] { return NumericDateOrder::monthFirst; }};
-}
-
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
 }
 
 ScriptValue record(std::initializer_list<std::pair<const char*, int>> fields) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/script_values.h"
 #include "commands/value_ordering.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
@@ -9,6 +10,8 @@
 
 namespace quorvik::commands {
 namespace {
+
+using namespace quorvik::testing;
 
 ScriptValue t(const char* value) {
     return ScriptValue::ofText(value);
@@ -24,13 +27,6 @@ ScriptValue r(double value) {
 
 ScriptValue l(ScriptList items) {
     return ScriptValue::ofList(std::move(items));
-}
-
-ScriptValue record(std::initializer_list<std::pair<const char*, ScriptValue>> fields) {
-    ScriptRecord result;
-    for (const auto& [key, value] : fields)
-        result.set(key, value);
-    return ScriptValue::ofRecord(std::move(result));
 }
 
 struct Row {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/scoped_environment.h"
+#include "../support/script_values.h"
 #include "../support/temp_folder.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
@@ -16,6 +17,8 @@
 
 namespace quorvik::commands {
 namespace {
+
+using namespace quorvik::testing;
 
 namespace fs = std::filesystem;
 
@@ -34,14 +37,6 @@ class RecordingFileManager final : public platform::FileManager {
     std::vector<std::pair<std::string, std::string>> icons;
     bool iconAnswer = true;
 };
-
-ScriptValue text(const std::string& value) {
-    return ScriptValue::ofText(value);
-}
-
-ScriptValue list(ScriptList items) {
-    return ScriptValue::ofList(std::move(items));
-}
 
 // A text answer as the script's source shows it.
 std::string quoted(const std::string& value) {

@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/script_values.h"
 #include "core/value/value_description.h"
 
 namespace quorvik::commands {
 namespace {
 
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
-}
-
-ScriptValue record(std::initializer_list<std::pair<const char*, ScriptValue>> fields) {
-    ScriptRecord result;
-    for (const auto& [key, value] : fields)
-        result.set(key, value);
-    return ScriptValue::ofRecord(std::move(result));
-}
+using namespace quorvik::testing;
 
 std::string answerText(const std::optional<ScriptValue>& answer) {
     return answer ? sourceText(*answer) : "(none)";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/script_values.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
@@ -9,17 +10,7 @@
 namespace quorvik::commands {
 namespace {
 
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
-}
-
-ScriptValue integer(int32_t value) {
-    return ScriptValue::ofInteger(value);
-}
-
-ScriptValue list(ScriptList items) {
-    return ScriptValue::ofList(std::move(items));
-}
+using namespace quorvik::testing;
 
 struct Row {
     const char* name;

@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "../support/scoped_environment.h"
+#include "../support/script_values.h"
 #include "../support/temp_folder.h"
 
 namespace quorvik::commands {
 namespace {
+
+using namespace quorvik::testing;
 
 using namespace std::chrono_literals;
 
@@ -24,17 +27,6 @@ struct HandlerCall {
     std::optional<int64_t> status;  // none: missing value, the program still ran
     ScriptRecord command;
 };
-
-ScriptValue text(std::string value) {
-    return ScriptValue::ofText(std::move(value));
-}
-
-ScriptValue texts(std::initializer_list<const char*> items) {
-    ScriptList list;
-    for (const char* item : items)
-        list.push_back(text(item));
-    return ScriptValue::ofList(std::move(list));
-}
 
 ScriptRecord command(std::initializer_list<std::pair<const char*, ScriptValue>> fields) {
     ScriptRecord result;

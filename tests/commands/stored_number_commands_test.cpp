@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/script_values.h"
 #include "core/value/value_description.h"
 
 namespace quorvik::commands {
 namespace {
 
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
-}
+using namespace quorvik::testing;
 
 // One step on the stored number under {"money", "sum"}: the operation, the operand (none:
 // left out), the answer in source form ("(none)": no answer) and the exact stored value.

@@ -2,27 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/script_values.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
 
 namespace quorvik::commands {
 namespace {
 
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
-}
-
-ScriptValue integer(int32_t value) {
-    return ScriptValue::ofInteger(value);
-}
-
-ScriptValue real(double value) {
-    return ScriptValue::ofReal(value);
-}
-
-ScriptValue missing() {
-    return ScriptValue::missingValue();
-}
+using namespace quorvik::testing;
 
 struct Row {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/script_values.h"
 #include "commands/query_components.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
@@ -9,27 +10,7 @@
 namespace quorvik::commands {
 namespace {
 
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
-}
-
-ScriptValue missing() {
-    return ScriptValue::missingValue();
-}
-
-ScriptValue list(std::initializer_list<const char*> items) {
-    ScriptList values;
-    for (const char* item : items)
-        values.push_back(text(item));
-    return ScriptValue::ofList(std::move(values));
-}
-
-ScriptRecord record(std::initializer_list<std::pair<const char*, ScriptValue>> fields) {
-    ScriptRecord result;
-    for (const auto& [key, value] : fields)
-        result.set(key, value);
-    return result;
-}
+using namespace quorvik::testing;
 
 TEST(QueryComponentsTest, SplitsPairsIntoListsOfValues) {
     struct Row {
@@ -37,20 +18,20 @@ TEST(QueryComponentsTest, SplitsPairsIntoListsOfValues) {
         ScriptRecord expected;
     };
     const Row rows[] = {
-        {"x=1&y=a+b&x=%E3%81%82", record({{"x", list({"1", "あ"})}, {"y", list({"a b"})}})},
+        {"x=1&y=a+b&x=%E3%81%82", labelled({{"x", texts({"1", "あ"})}, {"y", texts({"a b"})}})},
         {"flag", {}},
-        {"flag&k=v", record({{"k", list({"v"})}})},
-        {"k=", record({{"k", list({""})}})},
-        {"k=a=b", record({{"k", list({"a"})}})},
-        {"=v", record({{"", list({"v"})}})},
-        {"&a=1&&b=2&", record({{"a", list({"1"})}, {"b", list({"2"})}})},
-        {"x=3&x=1&x=2", record({{"x", list({"3", "1", "2"})}})},
-        {"K=1&k=2", record({{"K", list({"1"})}, {"k", list({"2"})}})},
+        {"flag&k=v", labelled({{"k", texts({"v"})}})},
+        {"k=", labelled({{"k", texts({""})}})},
+        {"k=a=b", labelled({{"k", texts({"a"})}})},
+        {"=v", labelled({{"", texts({"v"})}})},
+        {"&a=1&&b=2&", labelled({{"a", texts({"1"})}, {"b", texts({"2"})}})},
+        {"x=3&x=1&x=2", labelled({{"x", texts({"3", "1", "2"})}})},
+        {"K=1&k=2", labelled({{"K", texts({"1"})}, {"k", texts({"2"})}})},
         // Split first, decode after: escaped separators are data.
-        {"a%3Db=c%26d", record({{"a=b", list({"c&d"})}})},
-        {"a%20b=c+d%2B", record({{"a b", list({"c d+"})}})},
+        {"a%3Db=c%26d", labelled({{"a=b", texts({"c&d"})}})},
+        {"a%20b=c+d%2B", labelled({{"a b", texts({"c d+"})}})},
         // What does not decode is kept as written.
-        {"k=%E3%81&%zz=1", record({{"k", list({"%E3%81"})}, {"%zz", list({"1"})}})},
+        {"k=%E3%81&%zz=1", labelled({{"k", texts({"%E3%81"})}, {"%zz", texts({"1"})}})},
         {"", {}},
     };
     for (const Row& row : rows)
@@ -114,7 +95,7 @@ TEST(URLCommandsTest, ParseURLNamesTheQueryRecordAndAddsTheText) {
     EXPECT_FALSE(parsed.find("queryComponents"));
     ASSERT_TRUE(parsed.find("queryRecord"));
     EXPECT_EQ(*parsed.find("queryRecord"),
-              ScriptValue::ofRecord(record({{"q", list({"1", "2"})}})));
+              ScriptValue::ofRecord(labelled({{"q", texts({"1", "2"})}})));
     ASSERT_TRUE(parsed.find("URL"));
     EXPECT_EQ(*parsed.find("URL"), text("http://h/p?q=1&q=2"));
 

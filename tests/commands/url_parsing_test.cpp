@@ -2,25 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/script_values.h"
 #include "commands/url_record.h"
 
 namespace quorvik::commands {
 namespace {
 
-ScriptValue text(const char* value) {
-    return ScriptValue::ofText(value);
-}
-
-ScriptValue missing() {
-    return ScriptValue::missingValue();
-}
-
-ScriptValue list(std::initializer_list<const char*> items) {
-    ScriptList values;
-    for (const char* item : items)
-        values.push_back(text(item));
-    return ScriptValue::ofList(std::move(values));
-}
+using namespace quorvik::testing;
 
 ScriptValue record(std::initializer_list<std::pair<const char*, ScriptValue>> fields) {
     ScriptRecord result;
@@ -70,7 +58,7 @@ TEST(URLParsingTest, WebURLWithEveryPart) {
                     {"parameterString", missing()},
                     {"password", missing()},
                     {"path", text("/a/b.txt")},
-                    {"pathComponents", list({"/", "a", "b.txt"})},
+                    {"pathComponents", texts({"/", "a", "b.txt"})},
                     {"pathExtension", text("txt")},
                     {"port", ScriptValue::ofInteger(8080)},
                     {"query", text("x=1&y=a+b&x=%E3%81%82")},
@@ -80,7 +68,7 @@ TEST(URLParsingTest, WebURLWithEveryPart) {
                      text("//example.com:8080/a/b.txt?x=1&y=a+b&x=%E3%81%82#top")},
                     {"scheme", text("http")},
                     {"user", missing()},
-                    {"queryComponents", record({{"x", list({"1", "あ"})}, {"y", list({"a b"})}})},
+                    {"queryComponents", record({{"x", texts({"1", "あ"})}, {"y", texts({"a b"})}})},
                 })
              .record();
     EXPECT_EQ(recordOf(url), expected);
@@ -115,29 +103,30 @@ TEST(URLParsingTest, PathAndItsElements) {
         {"http://h/a;x/b", {{"path", text("/a;x/b")}, {"parameterString", missing()}}},
         {"file:///tmp/My%20File.txt",
          {{"path", text("/tmp/My File.txt")},
-          {"pathComponents", list({"/", "tmp", "My File.txt"})},
+          {"pathComponents", texts({"/", "tmp", "My File.txt"})},
           {"lastPathComponent", text("My File.txt")}}},
         // An escaped slash stays inside its element.
         {"http://h/a%2Fb/c",
-         {{"path", text("/a/b/c")}, {"pathComponents", list({"/", "a/b", "c"})}}},
+         {{"path", text("/a/b/c")}, {"pathComponents", texts({"/", "a/b", "c"})}}},
         {"http://h/a+b", {{"path", text("/a+b")}}},
-        {"http://h/%FF/x", {{"path", text("/%FF/x")}, {"pathComponents", list({"/", "%FF", "x"})}}},
+        {"http://h/%FF/x",
+         {{"path", text("/%FF/x")}, {"pathComponents", texts({"/", "%FF", "x"})}}},
         {"http://h",
          {{"path", text("")},
-          {"pathComponents", list({})},
+          {"pathComponents", texts({})},
           {"lastPathComponent", text("")},
           {"pathExtension", text("")}}},
         {"http://h/",
-         {{"path", text("/")}, {"pathComponents", list({"/"})}, {"lastPathComponent", text("/")}}},
+         {{"path", text("/")}, {"pathComponents", texts({"/"})}, {"lastPathComponent", text("/")}}},
         {"http://h/a//b/",
-         {{"pathComponents", list({"/", "a", "b"})}, {"lastPathComponent", text("b")}}},
+         {{"pathComponents", texts({"/", "a", "b"})}, {"lastPathComponent", text("b")}}},
         {"http://h/.profile", {{"pathExtension", text("")}}},
         {"http://h/file.", {{"pathExtension", text("")}}},
         {"http://h/a.b/c", {{"pathExtension", text("")}}},
         {"docs/readme.md#intro",
          {{"scheme", missing()},
           {"resourceSpecifier", text("docs/readme.md#intro")},
-          {"pathComponents", list({"docs", "readme.md"})},
+          {"pathComponents", texts({"docs", "readme.md"})},
           {"fragment", text("intro")}}},
     });
 }
@@ -150,7 +139,7 @@ TEST(URLParsingTest, QueryFragmentAndOpaqueURLs) {
           {"user", missing()},
           {"path", text("joe@example.com")},
           {"resourceSpecifier", text("joe@example.com?subject=Hi%20there")},
-          {"queryComponents", record({{"subject", list({"Hi there"})}})}}},
+          {"queryComponents", record({{"subject", texts({"Hi there"})}})}}},
         {"http://h/",
          {{"query", missing()}, {"queryComponents", missing()}, {"fragment", missing()}}},
         {"http://h/?", {{"query", text("")}, {"queryComponents", record({})}}},

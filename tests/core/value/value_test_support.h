@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "../../support/script_values.h"
 #include "core/descriptor/descriptor.h"
 #include "core/value/script_value.h"
 
@@ -34,24 +35,6 @@ inline Descriptor keywordRecordDesc(
     Descriptor record = Descriptor::emptyRecord();
     for (const auto& [keyword, value] : fields)
         record.setField(keyword, value);
-    return record;
-}
-
-inline ScriptValue text(std::string utf8) {
-    return ScriptValue::ofText(std::move(utf8));
-}
-inline ScriptValue integer(int32_t value) {
-    return ScriptValue::ofInteger(value);
-}
-
-inline ScriptValue list(std::initializer_list<ScriptValue> items) {
-    return ScriptValue::ofList(ScriptList(items));
-}
-
-inline ScriptRecord labelled(std::initializer_list<std::pair<std::string, ScriptValue>> fields) {
-    ScriptRecord record;
-    for (const auto& [label, value] : fields)
-        record.set(label, value);
     return record;
 }
 
