@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Result<Descriptor> descriptor = unflatten(bytes);
     if (!descriptor) return 0;
     core::TamsellAppDelegate& delegate = program();
+    // Each input starts from an empty store: tables made by earlier inputs would only grow.
+    delegate.scriptVarDic().init();
     const std::optional<ScriptList> items = readAsList(*descriptor);
     const bool changesFiles = items && !items->empty() &&
                               commands::pathOperationChangesFiles(description(items->front()));
