@@ -6,9 +6,11 @@
 global failures
 
 on check(label, actual, expected)
-	if actual is not expected or class of actual is not class of expected then
-		set end of failures to {label, actual}
-	end if
+	considering case
+		if actual is not expected or class of actual is not class of expected then
+			set end of failures to {label, actual}
+		end if
+	end considering
 end check
 
 on run
