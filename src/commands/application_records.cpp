@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "commands/modifier_key_list.h"
+#include "commands/path_strings.h"
 #include "core/value/number_reading.h"
 
 namespace quorvik::commands {
@@ -51,13 +52,13 @@ std::optional<std::string> bundlePathOf(const platform::RunningApplication& appl
 std::optional<std::string> bundleNameOf(const platform::RunningApplication& application) {
     const auto path = bundlePathOf(application);
     if (!path) return std::nullopt;
-    return deletingPathExtension(lastPathComponent(*path));
+    return deletingPathExtension(paths::lastPathComponent(*path));
 }
 
 void addApplicationFields(ScriptRecord& record, const platform::RunningApplication& application) {
     const auto path = bundlePathOf(application);
     const auto fileName =
-        path ? std::optional<std::string>(lastPathComponent(*path)) : std::nullopt;
+        path ? std::optional<std::string>(paths::lastPathComponent(*path)) : std::nullopt;
     const auto bundleName =
         fileName ? std::optional<std::string>(deletingPathExtension(*fileName)) : std::nullopt;
     const bool hasDisplayName = application.localizedName && !application.localizedName->empty();
@@ -110,14 +111,6 @@ ScriptValue physicalMemory() {
 }
 
 }  // namespace
-
-std::string lastPathComponent(std::string_view path) {
-    const size_t end = path.find_last_not_of('/');
-    if (end == std::string_view::npos) return path.empty() ? "" : "/";
-    const std::string_view trimmed = path.substr(0, end + 1);
-    const size_t slash = trimmed.rfind('/');
-    return std::string(slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1));
-}
 
 std::string deletingPathExtension(std::string_view fileName) {
     const size_t dot = fileName.rfind('.');

@@ -15,10 +15,6 @@
 
 namespace quorvik::commands {
 
-// The last element of a path, ignoring trailing slashes: "/a/Mail.app/" gives "Mail.app",
-// "/" gives "/", "" gives "".
-std::string lastPathComponent(std::string_view path);
-
 // A file name without its extension (the part from the last dot on): "Mail.app" gives
 // "Mail", "org.gnome.TextEdit.desktop" gives "org.gnome.TextEdit". A name whose only dot
 // is its first or last character has no extension (".profile", "notes.").

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "../core/value/value_test_support.h"
+#include "commands/path_strings.h"
 #include "core/value/value_description.h"
 #include "platform/headless/headless_platform.h"
 
@@ -168,7 +169,7 @@ TEST(PathParts, LastComponentAndExtension) {
         {"", "", ""},
     };
     for (const auto& example : cases) {
-        const std::string last = lastPathComponent(example.path);
+        const std::string last = paths::lastPathComponent(example.path);
         EXPECT_EQ(last, example.lastComponent) << example.path;
         EXPECT_EQ(deletingPathExtension(last), example.withoutExtension) << example.path;
     }
