@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/civil_time.h"
+#include "../support/command_answers.h"
 #include "../support/script_values.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
@@ -75,12 +76,10 @@ TEST(DateCommandsTest, SecondsUntilDate) {
 TEST(DateCommandsTest, AnswersTheCommandEvent) {
     core::CommandOperations operations;
     addDateCommands(operations, fixedClock());
-    AppleEvent event("Date"_4cc, "Util"_4cc);
-    event.setDirectParameter(*sendList({text("secondsuntildate"), text("in 1 hour")}));
-    AppleEvent reply = AppleEvent::reply();
-    operations.at("handleAppleEvent_dateUtil")(event, reply);
-    ASSERT_TRUE(reply.directParameter());
-    EXPECT_EQ(sourceText(*readAsValue(*reply.directParameter())), "3600");
+    const std::optional<ScriptValue> answer =
+        answerOf(operations, "handleAppleEvent_dateUtil", texts({"secondsuntildate", "in 1 hour"}));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(sourceText(*answer), "3600");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/command_answers.h"
 #include "../support/script_values.h"
 #include "commands/value_ordering.h"
 #include "core/events/command_event_manager.h"
@@ -513,12 +514,9 @@ TEST(ListCommandsTest, AnswersBothCommandEvents) {
     core::CommandOperations operations;
     addListCommands(operations, store);
     auto send = [&](const char* operation, ScriptList items) {
-        AppleEvent event("Hndl"_4cc, "List"_4cc);
-        event.setDirectParameter(*sendList(items));
-        AppleEvent reply = AppleEvent::reply();
-        operations.at(operation)(event, reply);
-        const Descriptor* answer = reply.directParameter();
-        return answer ? std::optional(sourceText(*readAsValue(*answer))) : std::nullopt;
+        const std::optional<ScriptValue> answer =
+            answerOf(operations, operation, ScriptValue::ofList(std::move(items)));
+        return answer ? std::optional(sourceText(*answer)) : std::nullopt;
     };
     EXPECT_EQ(send("handleAppleEvent_ListHandle", {l({t("a")}), t("pop")}), R"({{}, "a"})");
     EXPECT_EQ(send("handleAppleEvent_DictHandleList", {t("t"), t("k"), t("push"), i(1)}),

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/command_answers.h"
 #include "../support/scoped_environment.h"
 #include "../support/script_values.h"
 #include "../support/temp_folder.h"
@@ -463,17 +464,15 @@ TEST_F(PathCommandsTest, SetIconAsksTheFileManager) {
 TEST_F(PathCommandsTest, AnswersTheCommandEvent) {
     core::CommandOperations operations;
     addPathCommands(operations, files_);
-    const auto deliver = [&](const ScriptList& items) {
-        AppleEvent event("Text"_4cc, "Path"_4cc);
-        event.setDirectParameter(*sendList(items));
-        AppleEvent reply = AppleEvent::reply();
-        operations.at("handleAppleEvent_textPath")(event, reply);
-        return reply;
+    const auto deliver = [&](ScriptList items) {
+        return answerOf(operations, "handleAppleEvent_textPath",
+                        ScriptValue::ofList(std::move(items)));
     };
-    const AppleEvent reply = deliver({text("lastpathcomponent"), text("/usr/local/")});
-    ASSERT_TRUE(reply.directParameter());
-    EXPECT_EQ(sourceText(*readAsValue(*reply.directParameter())), quoted("local"));
-    EXPECT_FALSE(deliver({text("lastpathcomponent")}).directParameter());
+    const std::optional<ScriptValue> answer =
+        deliver({text("lastpathcomponent"), text("/usr/local/")});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(sourceText(*answer), quoted("local"));
+    EXPECT_FALSE(deliver({text("lastpathcomponent")}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/command_answers.h"
 #include "../support/script_values.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
@@ -263,12 +264,9 @@ TEST(RegexCommandsTest, AnswersBothCommandEvents) {
     core::CommandOperations operations;
     addRegexCommands(operations);
     auto send = [&](const char* operation, ScriptList items) {
-        AppleEvent event("Text"_4cc, "Regx"_4cc);
-        event.setDirectParameter(*sendList(items));
-        AppleEvent reply = AppleEvent::reply();
-        operations.at(operation)(event, reply);
-        const Descriptor* answer = reply.directParameter();
-        return answer ? std::optional(sourceText(*readAsValue(*answer))) : std::nullopt;
+        const std::optional<ScriptValue> answer =
+            answerOf(operations, operation, ScriptValue::ofList(std::move(items)));
+        return answer ? std::optional(sourceText(*answer)) : std::nullopt;
     };
     EXPECT_EQ(send("handleAppleEvent_re", {text("replace"), text("abc"), text("b"), text("_")}),
               "\"a_c\"");

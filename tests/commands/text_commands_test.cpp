@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/command_answers.h"
 #include "../support/script_values.h"
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
@@ -98,11 +99,7 @@ TEST(TextCommandsTest, AnswersTheCommandEvent) {
     core::CommandOperations operations;
     addTextCommands(operations);
     auto send = [&](const ScriptValue& input) {
-        AppleEvent event("Text"_4cc, "Util"_4cc);
-        event.setDirectParameter(*sendValue(input));
-        AppleEvent reply = AppleEvent::reply();
-        operations.at("handleAppleEvent_textUtil")(event, reply);
-        return reply.directParameter() ? readAsValue(*reply.directParameter()) : std::nullopt;
+        return answerOf(operations, "handleAppleEvent_textUtil", input);
     };
     EXPECT_EQ(send(ScriptValue::ofList({text("uppercasestring"), text("abc")})), text("ABC"));
     EXPECT_EQ(send(ScriptValue::ofList({text("nosuchoperation"), text("abc")})), missing());

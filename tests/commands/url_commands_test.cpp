@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/command_answers.h"
 #include "../support/script_values.h"
 #include "commands/query_components.h"
 #include "core/events/command_event_manager.h"
@@ -109,11 +110,7 @@ TEST(URLCommandsTest, AnswersTheCommandEvent) {
     core::CommandOperations operations;
     addURLCommands(operations);
     auto send = [&](const ScriptValue& input) {
-        AppleEvent event("Text"_4cc, "URL_"_4cc);
-        event.setDirectParameter(*sendValue(input));
-        AppleEvent reply = AppleEvent::reply();
-        operations.at("handleAppleEvent_textURL")(event, reply);
-        return reply.directParameter() ? readAsValue(*reply.directParameter()) : std::nullopt;
+        return answerOf(operations, "handleAppleEvent_textURL", input);
     };
     EXPECT_EQ(send(ScriptValue::ofList({text("encodeuricomponent"), text("a b")})), text("a%20b"));
     const std::optional<ScriptValue> parsed =
