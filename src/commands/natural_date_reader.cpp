@@ -14,15 +14,15 @@
 #include <unicode/unistr.h>
 #include <unicode/ures.h>
 
-#include "script/date/calendar_names.h"
-#include "script/date/date_parsing.h"
-#include "script/date/script_date.h"
+#include "core/dates/calendar_names.h"
+#include "core/dates/date_parsing.h"
+#include "core/dates/script_date.h"
 
 namespace quorvik::commands {
 
 namespace {
 
-namespace dates = script::dates;
+namespace dates = core::dates;
 
 // TimeZone::adding counts at most a million units at a time; a longer span of days would
 // silently come out short, so it is no date.

@@ -8,7 +8,7 @@
 //                                           day(s) week(s); N whole or decimal ("1.5")
 //   day [[at] time]                  day: today | tomorrow | yesterday
 //                                         | [next | last | this] weekday
-//   the date literals of script/date/date_parsing.h, where numeric dates with "/" or "-"
+//   the date literals of core/dates/date_parsing.h, where numeric dates with "/" or "-"
 //   follow the given order, "24.12.2012" is always day first, and an ISO 8601 date and
 //   time may carry a fraction of a second and a zone ("Z", "+01:00", "+0100", "-05")
 // where time is a literal's time, "noon" or "midnight".

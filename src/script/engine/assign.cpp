@@ -1,5 +1,5 @@
 // Assignment: set and copy to variables, elements, properties and patterns.
-#include "script/date/date_properties.h"
+#include "core/dates/date_properties.h"
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
 #include "script/runtime/coercion.h"
@@ -187,29 +187,29 @@ ScriptResult<void> Interpreter::setDateProperty(const Value& date, FourCharCode 
         number = integerOf(newValue, context_);
     }
     if (!number) return std::move(number).error();
-    const dates::ScriptDate current{date.asDateSeconds()};
-    Result<dates::ScriptDate> changed = fail("no such date property");
+    const core::dates::ScriptDate current{date.asDateSeconds()};
+    Result<core::dates::ScriptDate> changed = fail("no such date property");
     switch (property.value()) {
         case property_code::kYear.value():
-            changed = dates::withYear(current, *number);
+            changed = core::dates::withYear(current, *number);
             break;
         case property_code::kMonth.value():
-            changed = dates::withMonth(current, *number);
+            changed = core::dates::withMonth(current, *number);
             break;
         case property_code::kDay.value():
-            changed = dates::withDay(current, *number);
+            changed = core::dates::withDay(current, *number);
             break;
         case property_code::kHours.value():
-            changed = dates::withHours(current, *number);
+            changed = core::dates::withHours(current, *number);
             break;
         case property_code::kMinutes.value():
-            changed = dates::withMinutes(current, *number);
+            changed = core::dates::withMinutes(current, *number);
             break;
         case property_code::kSeconds.value():
-            changed = dates::withSeconds(current, *number);
+            changed = core::dates::withSeconds(current, *number);
             break;
         case property_code::kTime.value():
-            changed = dates::withTime(current, *number);
+            changed = core::dates::withTime(current, *number);
             break;
         default:
             return cantSet(propertyTerm(property) + " of " + sourceText(date), newValue,

@@ -2,8 +2,8 @@
 #include <chrono>
 #include <thread>
 
-#include "script/date/date_parsing.h"
-#include "script/date/script_date.h"
+#include "core/dates/date_parsing.h"
+#include "core/dates/script_date.h"
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
 #include "script/engine/shell_command.h"
@@ -79,11 +79,11 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
             return runShellCommand(*command, interrupt_.get());
         }
         case Command::CurrentDate:
-            return Value::date(dates::currentDate().secondsSince1904);
+            return Value::date(core::dates::currentDate().secondsSince1904);
         case Command::DateFromText: {
             auto text = textOf(direct, context_);
             if (!text) return std::move(text).error();
-            const auto date = dates::parseDate(*text, dates::currentDate());
+            const auto date = core::dates::parseDate(*text, core::dates::currentDate());
             if (!date) {
                 return ScriptError{.number = -30720,
                                    .message = "Invalid date and time date " +

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/numeric.h"
@@ -13,8 +13,8 @@ namespace quorvik::script {
 namespace {
 
 ScriptResult<Value> shiftedDate(const Value& date, int64_t seconds) {
-    Result<dates::ScriptDate> shifted =
-        dates::addSeconds(dates::ScriptDate{date.asDateSeconds()}, seconds);
+    Result<core::dates::ScriptDate> shifted =
+        core::dates::addSeconds(core::dates::ScriptDate{date.asDateSeconds()}, seconds);
     if (!shifted) return numericResultTooLarge();
     return Value::date(shifted->secondsSince1904);
 }
@@ -23,8 +23,9 @@ ScriptResult<Value> shiftedDate(const Value& date, int64_t seconds) {
 ScriptResult<Value> dateArithmetic(ArithmeticOperator op, const Value& date, const Value& right,
                                    const OperationContext& context) {
     if (op == ArithmeticOperator::Subtract && right.kind() == ValueKind::Date) {
-        return Value::integer(dates::secondsBetween(dates::ScriptDate{date.asDateSeconds()},
-                                                    dates::ScriptDate{right.asDateSeconds()}));
+        return Value::integer(
+            core::dates::secondsBetween(core::dates::ScriptDate{date.asDateSeconds()},
+                                        core::dates::ScriptDate{right.asDateSeconds()}));
     }
     if (op == ArithmeticOperator::Add || op == ArithmeticOperator::Subtract) {
         const int64_t seconds = TRY(integerOf(right, context));

@@ -1,10 +1,10 @@
 #include "script/runtime/coercion.h"
 
+#include "core/dates/date_parsing.h"
+#include "core/dates/date_text.h"
 #include "core/descriptor/real_format.h"
 #include "core/descriptor/standard_terms.h"
 #include "core/descriptor/text_encoding.h"
-#include "script/date/date_parsing.h"
-#include "script/date/date_text.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/numeric.h"
 #include "script/runtime/value_class.h"
@@ -35,7 +35,7 @@ bool appendScalarText(std::string& out, const Value& value) {
             out += terms::constantSourceText(value.asCode());
             return true;
         case ValueKind::Date:
-            out += dates::dateText(dates::ScriptDate{value.asDateSeconds()});
+            out += core::dates::dateText(core::dates::ScriptDate{value.asDateSeconds()});
             return true;
         case ValueKind::Text:
             out += value.asText();
@@ -149,8 +149,9 @@ ScriptResult<Value> toList(const Value& value) {
 ScriptResult<Value> toDate(const Value& value, FourCharCode type, const OperationContext& ctx) {
     if (value.kind() == ValueKind::Date) return value;
     if (value.kind() == ValueKind::Text) {
-        const dates::ScriptDate now = ctx.currentDate ? ctx.currentDate() : dates::currentDate();
-        if (auto date = dates::parseDate(value.asText(), now)) {
+        const core::dates::ScriptDate now =
+            ctx.currentDate ? ctx.currentDate() : core::dates::currentDate();
+        if (auto date = core::dates::parseDate(value.asText(), now)) {
             return Value::date(date->secondsSince1904);
         }
     }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/dates/date_text.h"
 #include "core/descriptor/real_format.h"
 #include "core/descriptor/source_text.h"
 #include "core/descriptor/standard_terms.h"
-#include "script/date/date_text.h"
 
 namespace quorvik::script {
 
@@ -44,8 +44,8 @@ class Printer {
                 return;
             case ValueKind::Date:
                 out += "date ";
-                source::appendQuotedText(out,
-                                         dates::dateText(dates::ScriptDate{value.asDateSeconds()}));
+                source::appendQuotedText(
+                    out, core::dates::dateText(core::dates::ScriptDate{value.asDateSeconds()}));
                 return;
             case ValueKind::Text:
                 if (style_ == Style::Log) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 #include "script/runtime/value.h"
 #include "script/text/considerations.h"
 
@@ -35,7 +35,7 @@ struct OperationContext {
     // std::random_device draw.
     std::function<int64_t(int64_t low, int64_t high)> randomInRange;
     // "Now", for text-to-date coercions of texts that give only a time. Unset: the clock.
-    std::function<dates::ScriptDate()> currentDate;
+    std::function<core::dates::ScriptDate()> currentDate;
     DisplayHooks display;
 };
 

@@ -1,4 +1,4 @@
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/comparison.h"
 #include "script/runtime/errors.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/dates/date_text.h"
+#include "core/dates/script_date.h"
 #include "core/descriptor/standard_terms.h"
-#include "script/date/date_text.h"
-#include "script/date/script_date.h"
 #include "script/runtime/display.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/text_commands.h"
@@ -26,8 +26,8 @@ ScriptError noSuchProperty(const Value& value, FourCharCode property,
     return cantGet(specifierOf(propertyTerm(property), value, context.display));
 }
 
-std::optional<Value> dateProperty(dates::ScriptDate date, FourCharCode property) {
-    const dates::DateFields fields = dates::fieldsOf(date);
+std::optional<Value> dateProperty(core::dates::ScriptDate date, FourCharCode property) {
+    const core::dates::DateFields fields = core::dates::fieldsOf(date);
     if (property == property_code::kYear) return Value::integer(fields.year);
     if (property == property_code::kMonth)
         return Value::constant(kMonthConstants[fields.month - 1]);
@@ -39,10 +39,10 @@ std::optional<Value> dateProperty(dates::ScriptDate date, FourCharCode property)
     if (property == property_code::kMinutes) return Value::integer(fields.minutes);
     if (property == property_code::kSeconds) return Value::integer(fields.seconds);
     if (property == property_code::kTime) return Value::integer(fields.secondsSinceMidnight());
-    if (property == property_code::kDateString) return Value::text(dates::dateString(date));
-    if (property == property_code::kTimeString) return Value::text(dates::timeString(date));
+    if (property == property_code::kDateString) return Value::text(core::dates::dateString(date));
+    if (property == property_code::kTimeString) return Value::text(core::dates::timeString(date));
     if (property == property_code::kShortDateString) {
-        return Value::text(dates::shortDateString(date));
+        return Value::text(core::dates::shortDateString(date));
     }
     return std::nullopt;
 }
@@ -108,7 +108,7 @@ ScriptResult<Value> propertyOf(const Value& value, FourCharCode property,
             found = listProperty(value, property);
             break;
         case ValueKind::Date:
-            found = dateProperty(dates::ScriptDate{value.asDateSeconds()}, property);
+            found = dateProperty(core::dates::ScriptDate{value.asDateSeconds()}, property);
             break;
         default:
             break;

@@ -161,7 +161,7 @@ TEST(Coercion, OtherClasses) {
 
 TEST(Coercion, TimeAloneIsOnTheContextsDay) {
     OperationContext context;
-    context.currentDate = [] { return dates::ScriptDate{date(2020, 2, 29).asDateSeconds()}; };
+    context.currentDate = [] { return core::dates::ScriptDate{date(2020, 2, 29).asDateSeconds()}; };
     EXPECT_EQ(describe(coerce(textValue("3:02 PM"), "ldt "_4cc, context)),
               "date \"Saturday, February 29, 2020 at 3:02:00 PM\"");
 }

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 #include "script/runtime/display.h"
 #include "script/runtime/operation_context.h"
 #include "script/runtime/script_error.h"
@@ -65,8 +65,8 @@ inline Value record(std::initializer_list<std::pair<RecordKey, Value>> fields) {
 // A date from its calendar fields; the tests use only valid ones.
 inline Value date(int64_t year, int month, int day, int hours = 0, int minutes = 0,
                   int seconds = 0) {
-    const auto made =
-        dates::dateFromFields(year, month, day, int64_t(hours) * 3600 + minutes * 60 + seconds);
+    const auto made = core::dates::dateFromFields(year, month, day,
+                                                  int64_t(hours) * 3600 + minutes * 60 + seconds);
     EXPECT_TRUE(made.has_value()) << year << "-" << month << "-" << day;
     return Value::date(made ? made->secondsSince1904 : 0);
 }

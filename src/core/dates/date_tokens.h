@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 // A number is read up to this many digits; a longer run of digits is no part of a date, and
 // the bound keeps every value far inside int64.
@@ -33,4 +33,4 @@ struct DateToken {
 // text holds any other character or an over-long number.
 std::optional<std::vector<DateToken>> tokenizeDateText(std::string_view text);
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -3,10 +3,10 @@
 
 #include <time.h>
 
-#include "script/date/civil_calendar.h"
-#include "script/date/script_date.h"
+#include "core/dates/civil_calendar.h"
+#include "core/dates/script_date.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 ScriptDate localDateAt(std::time_t instant) {
     int64_t seconds = 0;
@@ -31,4 +31,4 @@ ScriptDate currentDate() {
     return localDateAt(std::time(nullptr));
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dates/script_date.h"
 #include "date_test_support.h"
-#include "script/date/script_date.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 // Runs a test in a chosen local time zone and restores the process's own afterwards. The
@@ -80,4 +80,4 @@ TEST_F(LocalTimeZone, InstantsTheCLibraryCannotShowStayInRange) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

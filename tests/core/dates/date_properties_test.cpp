@@ -1,4 +1,4 @@
-#include "script/date/date_properties.h"
+#include "core/dates/date_properties.h"
 
 #include <limits>
 
@@ -6,7 +6,7 @@
 
 #include "date_test_support.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 using Setter = Result<ScriptDate> (*)(ScriptDate, int64_t);
@@ -138,4 +138,4 @@ TEST(DateProperties, TheEndsOfTheRangeCanBeSetWithin) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -1,8 +1,8 @@
-#include "script/date/calendar_names.h"
+#include "core/dates/calendar_names.h"
 
 #include <gtest/gtest.h>
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 TEST(CalendarNames, NamesByNumber) {
@@ -49,4 +49,4 @@ TEST(CalendarNames, WordsForMonthsAndWeekdays) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -1,10 +1,10 @@
-#include "script/date/date_text.h"
+#include "core/dates/date_text.h"
 
 #include <gtest/gtest.h>
 
 #include "date_test_support.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 TEST(DateText, AllFourFormsOfKnownDates) {
@@ -81,4 +81,4 @@ TEST(DateText, EveryWeekdayAndMonthName) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

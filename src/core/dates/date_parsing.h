@@ -23,9 +23,9 @@
 #include <optional>
 #include <string_view>
 
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 inline constexpr int64_t kMinLiteralYear = 1000;
 inline constexpr int64_t kMaxLiteralYear = 9999;
@@ -46,4 +46,4 @@ std::optional<ScriptDate> parseDateRelativeTo(std::string_view text, ScriptDate 
 // example, written in 2007, reads "7/16/70" as July 16, 2070.
 int64_t expandTwoDigitYear(int twoDigitYear, int64_t referenceYear);
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

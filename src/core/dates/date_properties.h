@@ -25,9 +25,9 @@
 #include <cstdint>
 
 #include "core/base/result.h"
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 inline constexpr int64_t kMinSettableYear = 0;
 inline constexpr int64_t kMaxSettableYear = 32767;
@@ -41,4 +41,4 @@ Result<ScriptDate> withSeconds(ScriptDate date, int64_t seconds);
 // The `time` property: seconds since midnight of the same day.
 Result<ScriptDate> withTime(ScriptDate date, int64_t secondsSinceMidnight);
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

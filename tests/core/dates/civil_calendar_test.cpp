@@ -1,10 +1,10 @@
-#include "script/date/civil_calendar.h"
+#include "core/dates/civil_calendar.h"
 
 #include <gtest/gtest.h>
 
 #include "date_test_support.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 TEST(CivilCalendar, LeapYearsFollowTheGregorianRule) {
@@ -94,4 +94,4 @@ TEST(CivilCalendar, FloorDivisionRoundsDown) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -1,8 +1,8 @@
-#include "script/date/date_tokens.h"
+#include "core/dates/date_tokens.h"
 
 #include <gtest/gtest.h>
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 using Kind = DateToken::Kind;
@@ -52,4 +52,4 @@ TEST(DateTokens, RejectsWhatNoDateContains) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

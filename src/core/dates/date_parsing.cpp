@@ -1,12 +1,12 @@
-#include "script/date/date_parsing.h"
+#include "core/dates/date_parsing.h"
 
 #include <vector>
 
-#include "script/date/calendar_names.h"
-#include "script/date/civil_calendar.h"
-#include "script/date/date_tokens.h"
+#include "core/dates/calendar_names.h"
+#include "core/dates/civil_calendar.h"
+#include "core/dates/date_tokens.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 namespace {
 
@@ -281,4 +281,4 @@ int64_t expandTwoDigitYear(int twoDigitYear, int64_t referenceYear) {
     return century + twoDigitYear;
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -1,10 +1,10 @@
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 
 #include <limits>
 
-#include "script/date/civil_calendar.h"
+#include "core/dates/civil_calendar.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 bool isInRange(ScriptDate date) {
     return date.secondsSince1904 >= -kMaxSecondsFrom1904 &&
@@ -58,4 +58,4 @@ int64_t secondsBetween(ScriptDate a, ScriptDate b) {
                                                    : std::numeric_limits<int64_t>::max();
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 // "January" for 1 through "December" for 12; empty for any other number.
 std::string_view monthName(int month);
@@ -21,4 +21,4 @@ std::optional<int> monthNamed(std::string_view word);
 // "Tues", "Thur", "Thurs". Nothing for any other word.
 std::optional<int> weekdayNamed(std::string_view word);
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

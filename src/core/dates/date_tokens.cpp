@@ -1,9 +1,9 @@
-#include "script/date/date_tokens.h"
+#include "core/dates/date_tokens.h"
 
 #include <array>
 #include <utility>
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::optional<std::vector<DateToken>> tokenizeDateText(std::string_view text) {
     return tokens;
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

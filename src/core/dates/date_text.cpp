@@ -1,8 +1,8 @@
-#include "script/date/date_text.h"
+#include "core/dates/date_text.h"
 
-#include "script/date/calendar_names.h"
+#include "core/dates/calendar_names.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string timeString(ScriptDate date) {
     return timeStringOf(fieldsOf(date));
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -1,10 +1,10 @@
-#include "script/date/date_properties.h"
+#include "core/dates/date_properties.h"
 
 #include <string>
 
-#include "script/date/civil_calendar.h"
+#include "core/dates/civil_calendar.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 namespace {
 
@@ -90,4 +90,4 @@ Result<ScriptDate> withTime(ScriptDate date, int64_t secondsSinceMidnight) {
     return offsetFrom(TRY(split(date)).dayStart, secondsSinceMidnight, 1);
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -13,13 +13,13 @@
 
 #include <string>
 
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 std::string dateText(ScriptDate date);
 std::string dateString(ScriptDate date);
 std::string shortDateString(ScriptDate date);
 std::string timeString(ScriptDate date);
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

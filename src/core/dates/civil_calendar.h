@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 struct CivilDay {
     int64_t year = 1904;  // astronomical numbering: 0 is 1 BC, -1 is 2 BC
@@ -81,4 +81,4 @@ constexpr int weekdayOf(int64_t daysFrom1904) {
     return static_cast<int>(floorMod(daysFrom1904 + 5, 7)) + 1;
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

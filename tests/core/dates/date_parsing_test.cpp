@@ -1,11 +1,11 @@
-#include "script/date/date_parsing.h"
+#include "core/dates/date_parsing.h"
 
 #include <gtest/gtest.h>
 
+#include "core/dates/date_properties.h"
 #include "date_test_support.h"
-#include "script/date/date_properties.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 // The moment the tests read literals at: Sunday, June 15, 2025 at 10:20:30 AM.
@@ -226,4 +226,4 @@ TEST_F(DateParsing, ShortDateStringRoundTripsNearNow) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

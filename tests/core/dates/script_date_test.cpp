@@ -1,4 +1,4 @@
-#include "script/date/script_date.h"
+#include "core/dates/script_date.h"
 
 #include <limits>
 
@@ -6,7 +6,7 @@
 
 #include "date_test_support.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 namespace {
 
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
@@ -157,4 +157,4 @@ TEST(DateArithmetic, DatesOrderByTime) {
 }
 
 }  // namespace
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -19,7 +19,7 @@
 
 #include "core/base/result.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 struct ScriptDate {
     int64_t secondsSince1904 = 0;
@@ -81,4 +81,4 @@ ScriptDate currentDate();
 // currentDate() is localDateAt(time(nullptr)).
 ScriptDate localDateAt(std::time_t instant);
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

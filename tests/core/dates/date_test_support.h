@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "script/date/civil_calendar.h"
-#include "script/date/date_text.h"
-#include "script/date/script_date.h"
+#include "core/dates/civil_calendar.h"
+#include "core/dates/date_text.h"
+#include "core/dates/script_date.h"
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 // GoogleTest prints a date with this: its count and its text.
 inline void PrintTo(const ScriptDate& date, std::ostream* out) {
@@ -32,4 +32,4 @@ inline ScriptDate dateAt(int64_t year, int month, int day, int hours = 0, int mi
     return date.value_or(ScriptDate{});
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates

@@ -1,8 +1,8 @@
-#include "script/date/calendar_names.h"
+#include "core/dates/calendar_names.h"
 
 #include <array>
 
-namespace quorvik::script::dates {
+namespace quorvik::core::dates {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::optional<int> weekdayNamed(std::string_view word) {
     return lookUp(word, kWeekdayNames, kWeekdayAbbreviations);
 }
 
-}  // namespace quorvik::script::dates
+}  // namespace quorvik::core::dates
