@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/value/value_conversion.h"
 #include "platform/headless/headless_platform.h"
+#include "program/tamsell_app_delegate.h"
 
 namespace quorvik::core {
 namespace {
@@ -86,26 +86,27 @@ class BenchProgram {
               .bundlePath = "/usr/share/applications/org.example.TextEditor.desktop",
               .active = true}});
         platform_.headlessInput().setPointerLocation({640, 400});
-        delegate_ = std::make_unique<TamsellAppDelegate>(
-            platform_, DelegateSetup{.applicationName = "Bench",
-                                     .mainScriptPath = (folder_ / "main.scpt").string(),
-                                     .systemLog = [](std::string_view line) {
-                                         // A failing handler would measure its error instead.
-                                         std::fprintf(stderr, "%.*s\n", int(line.size()),
-                                                      line.data());
-                                         std::abort();
-                                     }});
+        delegate_ = std::make_unique<program::TamsellAppDelegate>(
+            platform_, program::DelegateSetup{.applicationName = "Bench",
+                                              .mainScriptPath = (folder_ / "main.scpt").string(),
+                                              .systemLog = [](std::string_view line) {
+                                                  // A failing handler would measure its error
+                                                  // instead.
+                                                  std::fprintf(stderr, "%.*s\n", int(line.size()),
+                                                               line.data());
+                                                  std::abort();
+                                              }});
     }
     ~BenchProgram() {
         delegate_.reset();
         std::filesystem::remove_all(folder_);
     }
-    TamsellAppDelegate& delegate() { return *delegate_; }
+    program::TamsellAppDelegate& delegate() { return *delegate_; }
 
   private:
     std::filesystem::path folder_;
     platform::headless::HeadlessPlatform platform_;
-    std::unique_ptr<TamsellAppDelegate> delegate_;
+    std::unique_ptr<program::TamsellAppDelegate> delegate_;
 };
 
 // The whole run: records, reload check, the script, the result record.

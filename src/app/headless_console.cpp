@@ -58,7 +58,7 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-HeadlessConsole::HeadlessConsole(core::TamsellAppDelegate& delegate,
+HeadlessConsole::HeadlessConsole(program::TamsellAppDelegate& delegate,
                                  platform::headless::HeadlessPlatform& platform,
                                  ConsoleOutput& output)
     : delegate_(delegate), platform_(platform), output_(output) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/console_output.h"
-#include "core/delegate/tamsell_app_delegate.h"
 #include "platform/headless/headless_platform.h"
+#include "program/tamsell_app_delegate.h"
 
 namespace quorvik::app {
 
@@ -21,7 +21,7 @@ std::vector<std::string> consoleWords(std::string_view line);
 class HeadlessConsole {
   public:
     // Prints what the status bar shows from now on.
-    HeadlessConsole(core::TamsellAppDelegate& delegate,
+    HeadlessConsole(program::TamsellAppDelegate& delegate,
                     platform::headless::HeadlessPlatform& platform, ConsoleOutput& output);
     ~HeadlessConsole();
     HeadlessConsole(const HeadlessConsole&) = delete;
@@ -38,7 +38,7 @@ class HeadlessConsole {
     // A line of the status bar: its first word is the kind.
     void printLine(std::string_view line);
 
-    core::TamsellAppDelegate& delegate_;
+    program::TamsellAppDelegate& delegate_;
     platform::headless::HeadlessPlatform& platform_;
     ConsoleOutput& output_;
     platform::Timer input_;

@@ -10,11 +10,11 @@
 #include "app/console_output.h"
 #include "app/headless_console.h"
 #include "core/bundle/bundle.h"
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/store/store_persistence.h"
 #include "platform/application_instance.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/headless/headless_platform.h"
+#include "program/tamsell_app_delegate.h"
 
 namespace quorvik::app {
 
@@ -84,20 +84,20 @@ std::string executablePath() {
     return error ? std::string("quorvik") : path.string();
 }
 
-void openURL(core::TamsellAppDelegate& delegate, const std::string& url) {
+void openURL(program::TamsellAppDelegate& delegate, const std::string& url) {
     AppleEvent event("GURL"_4cc, "GURL"_4cc);
     event.setDirectParameter(Descriptor::ofText(url));
     delegate.sendEvent(event);
 }
 
-void open(core::TamsellAppDelegate& delegate, const platform::LaunchRequests& requests) {
+void open(program::TamsellAppDelegate& delegate, const platform::LaunchRequests& requests) {
     if (!requests.paths.empty()) delegate.application_openFiles(requests.paths);
     for (const std::string& url : requests.urls)
         openURL(delegate, url);
 }
 
 // What the program is told about itself.
-core::DelegateSetup delegateSetup(const core::Bundle& bundle, core::SystemLog log) {
+program::DelegateSetup delegateSetup(const core::Bundle& bundle, core::SystemLog log) {
     return {.applicationName = bundle.name,
             .bundlePath = bundle.path,
             .mainScriptPath = bundle.mainScriptPath(),
@@ -117,8 +117,8 @@ platform::RunningApplication programItself(const core::Bundle& bundle) {
 
 // Starts the program, hands it the launch's requests and runs its loop until it ended.
 // While it runs, `running` points at it, so later launches reach it.
-void startAndRun(core::TamsellAppDelegate& delegate, platform::Platform& platform,
-                 const platform::LaunchRequests& requests, core::TamsellAppDelegate*& running) {
+void startAndRun(program::TamsellAppDelegate& delegate, platform::Platform& platform,
+                 const platform::LaunchRequests& requests, program::TamsellAppDelegate*& running) {
     // A request to end from outside takes the program's own way out.
     platform::Timer terminated = platform.mainLoop().watchSignal(SIGTERM, [&] { delegate.quit(); });
     platform::Timer interrupted = platform.mainLoop().watchSignal(SIGINT, [&] { delegate.quit(); });
@@ -132,10 +132,10 @@ void startAndRun(core::TamsellAppDelegate& delegate, platform::Platform& platfor
 
 // The program on the headless backend, driven by the console.
 void runHeadless(const core::Bundle& bundle, const platform::LaunchRequests& requests,
-                 core::TamsellAppDelegate*& running, ConsoleOutput& output) {
+                 program::TamsellAppDelegate*& running, ConsoleOutput& output) {
     platform::headless::HeadlessPlatform platform;
     platform.headlessApplication().setCurrentApplication(programItself(bundle));
-    core::TamsellAppDelegate delegate(
+    program::TamsellAppDelegate delegate(
         platform,
         delegateSetup(bundle, [&output](std::string_view line) { output.print("log", line); }));
     HeadlessConsole console(delegate, platform, output);
@@ -147,9 +147,9 @@ void runHeadless(const core::Bundle& bundle, const platform::LaunchRequests& req
 
 // The program on the desktop: its log goes to standard error.
 void runOnDesktop(const core::Bundle& bundle, const platform::LaunchRequests& requests,
-                  core::TamsellAppDelegate*& running, platform::Platform& platform,
+                  program::TamsellAppDelegate*& running, platform::Platform& platform,
                   const core::SystemLog& log) {
-    core::TamsellAppDelegate delegate(platform, delegateSetup(bundle, log));
+    program::TamsellAppDelegate delegate(platform, delegateSetup(bundle, log));
     startAndRun(delegate, platform, requests, running);
 }
 
@@ -162,7 +162,7 @@ bool hasDisplay() {
 // One launch: hands its requests to the program when it runs already, else runs it on the
 // desktop, or headless when asked to or when there is no desktop.
 int launch(const core::Bundle& bundle, const platform::LaunchRequests& requests, bool headless) {
-    core::TamsellAppDelegate* running = nullptr;
+    program::TamsellAppDelegate* running = nullptr;
     platform::ApplicationInstance instance(
         bundle.identifier,
         {.reopen =

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/delegate/tamsell_app_delegate.h"
 #include "platform/headless/headless_platform.h"
+#include "program/tamsell_app_delegate.h"
 #include "script/engine/script.h"
 #include "script/engine/script_file.h"
 
@@ -48,7 +48,7 @@ class ToolProgram {
 
   private:
     platform::headless::HeadlessPlatform platform_;
-    core::TamsellAppDelegate delegate_;
+    program::TamsellAppDelegate delegate_;
 };
 
 bool isHelp(std::string_view argument) {

@@ -5,8 +5,8 @@
 
 #include "core/descriptor/text_encoding.h"
 #include "core/events/command_values.h"
+#include "core/time/date_pattern.h"
 #include "core/value/value_description.h"
-#include "triggers/date_pattern.h"
 
 namespace quorvik::commands {
 
@@ -31,11 +31,11 @@ ScriptValue secondsUntilDate(const ScriptValue& date, const DateCommandClock& cl
         return wholeSeconds(core::secondsBetween(now, *moment));
     }
     if (const ScriptRecord* record = date.record()) {
-        const triggers::DatePattern pattern = triggers::datePatternOf(*record);
+        const core::DatePattern pattern = core::datePatternOf(*record);
         const core::TimeZone zone = clock.zone();
         const core::Instant now = clock.now();
         return ScriptValue::ofReal(
-            core::secondsBetween(now, triggers::nextDateFromDictionary(pattern, now, zone)));
+            core::secondsBetween(now, core::nextDateFromDictionary(pattern, now, zone)));
     }
     return ScriptValue::missingValue();
 }

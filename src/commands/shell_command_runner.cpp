@@ -193,7 +193,7 @@ class ShellCommandRunner::CommandThread {
     CommandRequest request_;
 };
 
-ShellCommandRunner::ShellCommandRunner(platform::MainLoop& loop, triggers::RunHandler run,
+ShellCommandRunner::ShellCommandRunner(platform::MainLoop& loop, core::RunHandler run,
                                        core::SystemLog log)
     : run_(std::move(run)), log_(std::move(log)), link_(std::make_shared<Link>(loop)) {}
 

@@ -16,17 +16,17 @@
 
 #include "commands/command_request.h"
 #include "core/events/command_event_table.h"
-#include "core/host/system_log.h"
+#include "core/log/system_log.h"
+#include "core/runner/handler_call.h"
 #include "core/value/script_value.h"
 #include "platform/child_process.h"
 #include "platform/main_loop.h"
-#include "triggers/handler_call.h"
 
 namespace quorvik::commands {
 
 class ShellCommandRunner {
   public:
-    ShellCommandRunner(platform::MainLoop& loop, triggers::RunHandler run, core::SystemLog log);
+    ShellCommandRunner(platform::MainLoop& loop, core::RunHandler run, core::SystemLog log);
     // Ends every command, as terminateAll does.
     ~ShellCommandRunner();
     ShellCommandRunner(const ShellCommandRunner&) = delete;
@@ -86,7 +86,7 @@ class ShellCommandRunner {
 
     std::vector<Task>::iterator taskOf(const ScriptValue& key);
 
-    triggers::RunHandler run_;
+    core::RunHandler run_;
     core::SystemLog log_;
     std::shared_ptr<Link> link_;
     uint64_t nextId_ = 1;

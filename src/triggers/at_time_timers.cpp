@@ -5,10 +5,10 @@
 #include <set>
 #include <thread>
 
+#include "core/time/date_pattern.h"
 #include "core/value/number_reading.h"
 #include "core/value/record_keys.h"
 #include "core/value/value_description.h"
-#include "triggers/date_pattern.h"
 
 namespace quorvik::triggers {
 
@@ -44,7 +44,7 @@ std::string handlerSuffixOf(const ScriptRecord& lowered) {
     return handler->number() ? description(*handler) : std::string();
 }
 
-AtTimeTimers::AtTimeTimers(platform::MainLoop& loop, RunHandler run, core::SystemLog log,
+AtTimeTimers::AtTimeTimers(platform::MainLoop& loop, core::RunHandler run, core::SystemLog log,
                            TimerClock clock)
     : loop_(loop), run_(std::move(run)), log_(std::move(log)), clock_(std::move(clock)) {}
 
@@ -65,8 +65,10 @@ void AtTimeTimers::startRunAtTimeTimer(const ScriptRecord& setting) {
     const ScriptValue* time = lowered.find("time");
     if (!time) return;
     // A time that is no record names no field: the timer fires at once.
-    const DatePattern pattern = time->record() ? datePatternOf(*time->record()) : DatePattern{};
-    const core::Instant fireDate = nextDateFromDictionary(pattern, clock_.now(), clock_.zone());
+    const core::DatePattern pattern =
+        time->record() ? core::datePatternOf(*time->record()) : core::DatePattern{};
+    const core::Instant fireDate =
+        core::nextDateFromDictionary(pattern, clock_.now(), clock_.zone());
     Entry& entry = runAtTimeDicToTimerDic_.emplace_back(
         Entry{.setting = std::move(lowered), .fireDate = fireDate, .timer = {}});
     armTimer(entry);

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/host/system_log.h"
+#include "core/log/system_log.h"
+#include "core/runner/handler_call.h"
 #include "core/time/zoned_calendar.h"
 #include "core/value/script_value.h"
 #include "platform/main_loop.h"
-#include "triggers/handler_call.h"
 
 namespace quorvik::triggers {
 
@@ -31,7 +31,7 @@ struct TimerClock {
 
 class AtTimeTimers {
   public:
-    AtTimeTimers(platform::MainLoop& loop, RunHandler run, core::SystemLog log,
+    AtTimeTimers(platform::MainLoop& loop, core::RunHandler run, core::SystemLog log,
                  TimerClock clock = {});
 
     // Schedules the record's timer at the next date its "time" names, replacing a pending
@@ -69,7 +69,7 @@ class AtTimeTimers {
     void timerCameDue(const ScriptRecord& setting);
 
     platform::MainLoop& loop_;
-    RunHandler run_;
+    core::RunHandler run_;
     core::SystemLog log_;
     TimerClock clock_;
     // In the order the timers were first scheduled.

@@ -2,7 +2,7 @@
 
 namespace quorvik::triggers {
 
-AfterSecTimers::AfterSecTimers(platform::MainLoop& loop, RunHandler run)
+AfterSecTimers::AfterSecTimers(platform::MainLoop& loop, core::RunHandler run)
     : loop_(loop), run_(std::move(run)) {}
 
 void AfterSecTimers::setRequest(const std::string& handler, float seconds, ScriptValue userInfo) {
@@ -39,7 +39,7 @@ bool AfterSecTimers::isPending(const std::string& handler) const {
     return request != runAfterSecHandlerToSecDic_.end() && request->second.timer.isActive();
 }
 
-IdleTimer::IdleTimer(platform::MainLoop& loop, RunHandler run)
+IdleTimer::IdleTimer(platform::MainLoop& loop, core::RunHandler run)
     : loop_(loop), run_(std::move(run)) {}
 
 void IdleTimer::startIdleTimer(float seconds) {

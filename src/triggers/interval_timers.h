@@ -6,15 +6,15 @@
 #include <map>
 #include <string>
 
+#include "core/runner/handler_call.h"
 #include "core/value/script_value.h"
 #include "platform/main_loop.h"
-#include "triggers/handler_call.h"
 
 namespace quorvik::triggers {
 
 class AfterSecTimers {
   public:
-    AfterSecTimers(platform::MainLoop& loop, RunHandler run);
+    AfterSecTimers(platform::MainLoop& loop, core::RunHandler run);
 
     // Keeps the seconds and the user info of a handler suffix for its next timer.
     void setRequest(const std::string& handler, float seconds, ScriptValue userInfo);
@@ -35,13 +35,13 @@ class AfterSecTimers {
     };
 
     platform::MainLoop& loop_;
-    RunHandler run_;
+    core::RunHandler run_;
     std::map<std::string, Request> runAfterSecHandlerToSecDic_;
 };
 
 class IdleTimer {
   public:
-    IdleTimer(platform::MainLoop& loop, RunHandler run);
+    IdleTimer(platform::MainLoop& loop, core::RunHandler run);
 
     // Ticks every `seconds`, replacing the running timer.
     void startIdleTimer(float seconds);
@@ -52,7 +52,7 @@ class IdleTimer {
 
   private:
     platform::MainLoop& loop_;
-    RunHandler run_;
+    core::RunHandler run_;
     platform::Timer idleTimer_;
 };
 

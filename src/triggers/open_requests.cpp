@@ -32,7 +32,7 @@ ScriptList correctPath(const std::vector<std::string>& paths) {
     return corrected;
 }
 
-OpenRequests::OpenRequests(RunHandler run, int64_t& runServiceCount,
+OpenRequests::OpenRequests(core::RunHandler run, int64_t& runServiceCount,
                            const std::optional<std::string>& serviceReplaceString)
     : run_(std::move(run)),
       runServiceCount_(runServiceCount),

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/events/command_event_table.h"
+#include "core/runner/handler_call.h"
 #include "core/value/script_value.h"
-#include "triggers/handler_call.h"
 
 namespace quorvik::triggers {
 
@@ -34,7 +34,7 @@ class OpenRequests {
   public:
     // Each request raises runServiceCount; a service answers with serviceReplaceString
     // as it stands after the handler ran.
-    OpenRequests(RunHandler run, int64_t& runServiceCount,
+    OpenRequests(core::RunHandler run, int64_t& runServiceCount,
                  const std::optional<std::string>& serviceReplaceString);
 
     // application:openFiles: "doOpenFile" with the corrected paths.
@@ -51,7 +51,7 @@ class OpenRequests {
     void addCommands(core::CommandOperations& operations);
 
   private:
-    RunHandler run_;
+    core::RunHandler run_;
     int64_t& runServiceCount_;
     const std::optional<std::string>& serviceReplaceString_;
 };

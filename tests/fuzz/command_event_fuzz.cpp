@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "commands/path_commands.h"
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/descriptor/flatten.h"
 #include "core/value/record_keys.h"
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 #include "platform/headless/headless_platform.h"
+#include "program/tamsell_app_delegate.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ using namespace quorvik;
 
 // One program for the whole run: its main script and init script do not exist, so the
 // commands that run handlers find nothing to run.
-core::TamsellAppDelegate& program() {
+program::TamsellAppDelegate& fuzzedProgram() {
     static platform::headless::HeadlessPlatform platform;
-    static core::TamsellAppDelegate delegate(
+    static program::TamsellAppDelegate delegate(
         platform, {.applicationName = "Fuzz",
                    .mainScriptPath = "/nonexistent/quorvik-fuzz/main.scpt",
                    .systemLog = [](std::string_view) {}});
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Result<Descriptor> descriptor = unflatten(bytes);
     if (!descriptor) return 0;
-    core::TamsellAppDelegate& delegate = program();
+    program::TamsellAppDelegate& delegate = fuzzedProgram();
     // Each input starts from an empty store: tables made by earlier inputs would only grow.
     delegate.scriptVarDic().init();
     const std::optional<ScriptList> items = readAsList(*descriptor);

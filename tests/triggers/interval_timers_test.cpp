@@ -14,7 +14,7 @@ class IntervalTimersTest : public ::testing::Test {
     void idle(std::chrono::milliseconds time) {
         loop_.iterateUntil([] { return false; }, time);
     }
-    RunHandler recorder() {
+    core::RunHandler recorder() {
         return [this](std::string_view name, ScriptList arguments) {
             runs_.push_back(std::string(name) + sourceText(ScriptValue::ofList(arguments)));
         };

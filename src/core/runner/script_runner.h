@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "core/descriptor/descriptor.h"
-#include "core/host/system_log.h"
+#include "core/log/system_log.h"
 #include "core/runner/main_script.h"
 #include "core/switchboard/event_switchboard.h"
 #include "core/value/script_value.h"

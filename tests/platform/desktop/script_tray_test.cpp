@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include "bus_test_support.h"
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/value/value_description.h"
 #include "platform/desktop/status_notifier_item.h"
 #include "platform/headless/headless_platform.h"
+#include "program/tamsell_app_delegate.h"
 
 namespace quorvik::platform::desktop {
 namespace {
@@ -73,12 +73,12 @@ class ScriptTrayTest : public ::testing::Test {
         std::ofstream(folder_ / "main.scpt") << kScript;
         platform_ = std::make_unique<TrayPlatform>(itemBus_.get());
         watcher_ = std::make_unique<FakeWatcher>(platform_->mainLoop(), hostBus_.get());
-        delegate_ = std::make_unique<core::TamsellAppDelegate>(
-            *platform_, core::DelegateSetup{.applicationName = "Tray",
-                                            .mainScriptPath = (folder_ / "main.scpt").string(),
-                                            .systemLog = [this](std::string_view line) {
-                                                log_.emplace_back(line);
-                                            }});
+        delegate_ = std::make_unique<program::TamsellAppDelegate>(
+            *platform_, program::DelegateSetup{.applicationName = "Tray",
+                                               .mainScriptPath = (folder_ / "main.scpt").string(),
+                                               .systemLog = [this](std::string_view line) {
+                                                   log_.emplace_back(line);
+                                               }});
         delegate_->awakeFromNib();
         ASSERT_TRUE(loop().iterateUntil([&] { return !watcher_->registrations().empty(); }));
         item_ = watcher_->registrations().front().sender;
@@ -105,7 +105,7 @@ class ScriptTrayTest : public ::testing::Test {
     std::filesystem::path folder_;
     std::unique_ptr<TrayPlatform> platform_;
     std::unique_ptr<FakeWatcher> watcher_;
-    std::unique_ptr<core::TamsellAppDelegate> delegate_;
+    std::unique_ptr<program::TamsellAppDelegate> delegate_;
     std::string item_;
     std::vector<std::string> log_;
 };

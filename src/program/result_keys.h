@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 inline constexpr std::array<std::string_view, 55> kResultRecordKeyOrder = {
     "savedict",
@@ -65,4 +65,4 @@ inline constexpr std::array<std::string_view, 55> kResultRecordKeyOrder = {
     "webviewwindowlist",
 };
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

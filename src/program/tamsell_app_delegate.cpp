@@ -1,9 +1,10 @@
-#include "core/delegate/tamsell_app_delegate.h"
+#include "program/tamsell_app_delegate.h"
 
 #include <filesystem>
 
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
+#include "commands/host_commands.h"
 #include "commands/list_commands.h"
 #include "commands/path_commands.h"
 #include "commands/record_commands.h"
@@ -12,16 +13,13 @@
 #include "commands/text_commands.h"
 #include "commands/url_commands.h"
 #include "core/events/command_event_table.h"
-#include "core/host/host_commands.h"
-#include "core/result/result_record_interpreter.h"
 #include "core/runner/runner_commands.h"
 #include "core/store/store_commands.h"
 #include "core/value/value_conversion.h"
 #include "menubar/screen_records.h"
+#include "program/result_record_interpreter.h"
 
-namespace quorvik::core {
-
-TamsellAppDelegate* gTamsellAppDelegate = nullptr;
+namespace quorvik::program {
 
 std::string mainScriptPathOf(std::string_view bundlePath) {
     return std::string(bundlePath) + "/Contents/Resources/Scripts/main.scpt";
@@ -63,7 +61,6 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
       statusItem_(platform.statusBar()),
       loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
                   setup_.executablePath) {
-    gTamsellAppDelegate = this;
     platform_.application().setTerminationRequestHandler([this] { applicationShouldTerminate(); });
     platform_.screens().setChangeHandler([this] { didChangeScreenParameters(); });
     platform_.powerEvents().setHandler([this](platform::PowerEvent event) {
@@ -89,24 +86,23 @@ TamsellAppDelegate::~TamsellAppDelegate() {
     platform_.powerEvents().setHandler({});
     platform_.statusBar().setEvents({});
     statusItem_.removeStatusItem();
-    if (gTamsellAppDelegate == this) gTamsellAppDelegate = nullptr;
 }
 
-triggers::RunHandler TamsellAppDelegate::runHandler() {
+core::RunHandler TamsellAppDelegate::runHandler() {
     return [this](std::string_view name, ScriptList arguments) {
         doAppleScriptWithFunction(name, std::move(arguments));
     };
 }
 
 void TamsellAppDelegate::registerCommandEvents() {
-    CommandOperations operations;
-    addHostCommands(operations, fields_.isDebugLog, setup_.systemLog);
-    addRunnerCommands(
+    core::CommandOperations operations;
+    commands::addHostCommands(operations, fields_.isDebugLog, setup_.systemLog);
+    core::addRunnerCommands(
         operations,
         {.runHandler = runHandler(), .handleResult = [this](const Descriptor& result) {
              platform_.mainLoop().invokeAndWait([&] { handleAppleScriptResult(result); });
          }});
-    addStoreCommands(operations, scriptVarDic_);
+    core::addStoreCommands(operations, scriptVarDic_);
     openRequests_.addCommands(operations);
     commands::addApplicationCommands(operations,
                                      {.activeAppInfoDic = [this] { return activeAppInfoDic(); },
@@ -165,7 +161,7 @@ std::optional<Descriptor> TamsellAppDelegate::doAppleScriptWithScriptFile(
     const std::string& path, std::string_view functionName, const std::optional<ScriptList>& argv) {
     std::optional<Descriptor> arguments = argv ? sendList(*argv) : Descriptor::emptyList();
     if (!arguments) return std::nullopt;
-    return runHandlerOfScriptFile(path, functionName, *arguments, *this);
+    return core::runHandlerOfScriptFile(path, functionName, *arguments, *this);
 }
 
 bool TamsellAppDelegate::saveToFile(const std::string& path) {
@@ -225,4 +221,4 @@ void TamsellAppDelegate::stopQuitTimer() {
     quitTimer_.cancel();
 }
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -1,11 +1,9 @@
-#include "core/result/result_record_interpreter.h"
+#include "program/result_record_interpreter.h"
 
 #include <array>
 #include <functional>
 
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/descriptor/text_encoding.h"
-#include "core/result/result_keys.h"
 #include "core/value/number_reading.h"
 #include "core/value/record_keys.h"
 #include "core/value/value_conversion.h"
@@ -13,8 +11,10 @@
 #include "menubar/automatic_menu_items.h"
 #include "menubar/html_text.h"
 #include "menubar/image_sizing.h"
+#include "program/result_keys.h"
+#include "program/tamsell_app_delegate.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 namespace {
 
@@ -355,4 +355,4 @@ std::vector<std::string_view> ResultRecordInterpreter::appliedKeys() {
     return keys;
 }
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

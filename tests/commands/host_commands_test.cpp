@@ -1,21 +1,21 @@
-#include "core/host/host_commands.h"
+#include "commands/host_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 
-namespace quorvik::core {
+namespace quorvik::commands {
 namespace {
 
 TEST(HostCommands, LogWritesADescriptionWhileDebugLoggingIsOn) {
-    CommandEventManager manager;
+    core::CommandEventManager manager;
     bool isDebugLog = true;
     std::vector<std::string> lines;
-    CommandOperations operations;
+    core::CommandOperations operations;
     addHostCommands(operations, isDebugLog,
                     [&](std::string_view line) { lines.emplace_back(line); });
-    registerCommandEvents(manager, operations);
+    core::registerCommandEvents(manager, operations);
     const struct {
         std::optional<Descriptor> input;
         const char* line;
@@ -52,4 +52,4 @@ TEST(HostCommands, SleepTakesTheRealNumberOfItsValue) {
 }
 
 }  // namespace
-}  // namespace quorvik::core
+}  // namespace quorvik::commands

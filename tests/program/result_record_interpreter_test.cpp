@@ -1,14 +1,14 @@
 // Result records: each key the interpreter owns, the order of the keys, and records sent
 // while a handler runs.
-#include "core/result/result_record_interpreter.h"
+#include "program/result_record_interpreter.h"
 
 #include <algorithm>
 
-#include "core/result/result_keys.h"
 #include "core/value/value_conversion.h"
 #include "delegate_fixture.h"
+#include "program/result_keys.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 namespace {
 
 using namespace std::chrono_literals;
@@ -205,4 +205,4 @@ end dohandlermy_task)");
 }
 
 }  // namespace
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -10,7 +10,7 @@
 #include "core/time/zoned_calendar.h"
 #include "core/value/script_value.h"
 
-namespace quorvik::triggers {
+namespace quorvik::core {
 
 struct DatePattern {
     std::optional<int64_t> second{}, minute{}, hour{}, day{}, month{}, year{};
@@ -26,7 +26,6 @@ DatePattern datePatternOf(const ScriptRecord& record);
 // fields (fraction dropped); a result earlier than now moves one unit above the largest
 // field given (a minute for a second alone, a day for an hour...). No field at all is now,
 // to the second.
-core::Instant nextDateFromDictionary(const DatePattern& pattern, core::Instant now,
-                                     const core::TimeZone& zone);
+Instant nextDateFromDictionary(const DatePattern& pattern, Instant now, const TimeZone& zone);
 
-}  // namespace quorvik::triggers
+}  // namespace quorvik::core

@@ -1,10 +1,10 @@
 // The delegate's start-up and termination: the order in which the script is first called,
 // the launch check, reopening, the quit timer and the orderly end that lets the script run
 // a last handler and keeps its state.
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/switchboard/event_switchboard.h"
+#include "program/tamsell_app_delegate.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr std::chrono::milliseconds kLaunchCheckDelay(400);
 
 void TamsellAppDelegate::awakeFromNib() {
     if (defaults_) {
-        if (auto loaded = loadStoreFromDefaults(scriptVarDic_, *defaults_); !loaded) {
+        if (auto loaded = core::loadStoreFromDefaults(scriptVarDic_, *defaults_); !loaded) {
             systemLog(loaded.error().message);
         }
     }
@@ -23,11 +23,11 @@ void TamsellAppDelegate::awakeFromNib() {
 }
 
 void TamsellAppDelegate::doSetting() {
-    doAppleScriptWithEvent(event_name::kInit);
+    doAppleScriptWithEvent(core::event_name::kInit);
 }
 
 void TamsellAppDelegate::doRun() {
-    doAppleScriptWithEvent(event_name::kRun);
+    doAppleScriptWithEvent(core::event_name::kRun);
 }
 
 void TamsellAppDelegate::applicationDidFinishLaunching() {
@@ -37,12 +37,12 @@ void TamsellAppDelegate::applicationDidFinishLaunching() {
 
 void TamsellAppDelegate::doRunWithNoServiceNoOpenFileNoOpenURL() {
     if (fields_.runServiceCount == 0) {
-        doAppleScriptWithEvent(event_name::kRunWithNoServiceNoOpenFileNoOpenUrl);
+        doAppleScriptWithEvent(core::event_name::kRunWithNoServiceNoOpenFileNoOpenUrl);
     }
 }
 
 bool TamsellAppDelegate::applicationShouldHandleReopen(bool) {
-    doAppleScriptWithEvent(event_name::kReopen);
+    doAppleScriptWithEvent(core::event_name::kReopen);
     return true;
 }
 
@@ -62,7 +62,7 @@ void TamsellAppDelegate::applicationShouldTerminate() {
 
 void TamsellAppDelegate::quitTask() {
     stopQuitTimer();
-    doAppleScriptWithEvent(event_name::kQuit);
+    doAppleScriptWithEvent(core::event_name::kQuit);
     // No program the script started outlives it, and none reports after its quit handler.
     shellCommands_.terminateAll();
     // A script file that changed on disk wins over the state in memory.
@@ -79,11 +79,11 @@ bool TamsellAppDelegate::saveToDefaults() {
         scriptVarDic_.removeTemporaryTables();
         return true;
     }
-    if (auto saved = saveStoreToDefaults(scriptVarDic_, *defaults_); !saved) {
+    if (auto saved = core::saveStoreToDefaults(scriptVarDic_, *defaults_); !saved) {
         systemLog(saved.error().message);
         return false;
     }
     return true;
 }
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -2,7 +2,7 @@
 // logging and the switching-off of events whose handler the script lacks.
 #include "delegate_fixture.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 namespace {
 
 constexpr std::string_view kMissingLine =
@@ -197,4 +197,4 @@ end docount)");
 }
 
 }  // namespace
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -1,4 +1,4 @@
-#include "core/host/host_commands.h"
+#include "commands/host_commands.h"
 
 #include <chrono>
 #include <thread>
@@ -7,13 +7,14 @@
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 
-namespace quorvik::core {
+namespace quorvik::commands {
 
 double secondsOf(const ScriptValue& value) {
     return realValueOf(value).value_or(0);
 }
 
-void addHostCommands(CommandOperations& operations, const bool& isDebugLog, SystemLog systemLog) {
+void addHostCommands(core::CommandOperations& operations, const bool& isDebugLog,
+                     core::SystemLog systemLog) {
     operations["handleAppleEvent_sleep"] = [](const AppleEvent& event, AppleEvent&) {
         const Descriptor* input = event.directParameter();
         const auto value = input ? readAsValue(*input) : std::nullopt;
@@ -31,4 +32,4 @@ void addHostCommands(CommandOperations& operations, const bool& isDebugLog, Syst
     };
 }
 
-}  // namespace quorvik::core
+}  // namespace quorvik::commands

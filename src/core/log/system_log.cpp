@@ -1,4 +1,4 @@
-#include "core/host/system_log.h"
+#include "core/log/system_log.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,9 @@
-#include "triggers/date_pattern.h"
+#include "core/time/date_pattern.h"
 
 #include "core/value/number_reading.h"
 #include "core/value/record_keys.h"
 
-namespace quorvik::triggers {
+namespace quorvik::core {
 
 namespace {
 
@@ -27,23 +27,22 @@ DatePattern datePatternOf(const ScriptRecord& record) {
     };
 }
 
-core::Instant nextDateFromDictionary(const DatePattern& pattern, core::Instant now,
-                                     const core::TimeZone& zone) {
-    core::CivilTime fields = zone.civilTimeAt(now);
+Instant nextDateFromDictionary(const DatePattern& pattern, Instant now, const TimeZone& zone) {
+    CivilTime fields = zone.civilTimeAt(now);
     struct Field {
         const std::optional<int64_t>& value;
         int64_t& target;
-        core::CalendarUnit step;
+        CalendarUnit step;
     };
     // From the smallest field up, so the step ends one unit above the largest field given.
     const Field settable[] = {
-        {pattern.second, fields.second, core::CalendarUnit::minute},
-        {pattern.minute, fields.minute, core::CalendarUnit::hour},
-        {pattern.hour, fields.hour, core::CalendarUnit::day},
-        {pattern.day, fields.day, core::CalendarUnit::month},
-        {pattern.month, fields.month, core::CalendarUnit::year},
+        {pattern.second, fields.second, CalendarUnit::minute},
+        {pattern.minute, fields.minute, CalendarUnit::hour},
+        {pattern.hour, fields.hour, CalendarUnit::day},
+        {pattern.day, fields.day, CalendarUnit::month},
+        {pattern.month, fields.month, CalendarUnit::year},
     };
-    std::optional<core::CalendarUnit> step;
+    std::optional<CalendarUnit> step;
     for (const Field& field : settable) {
         if (!field.value) continue;
         field.target = *field.value;
@@ -53,9 +52,9 @@ core::Instant nextDateFromDictionary(const DatePattern& pattern, core::Instant n
         fields.year = *pattern.year;
         return zone.momentOf(fields);
     }
-    const core::Instant date = zone.momentOf(fields);
+    const Instant date = zone.momentOf(fields);
     if (!step || !(date < now)) return date;
     return zone.adding(date, *step, 1);
 }
 
-}  // namespace quorvik::triggers
+}  // namespace quorvik::core

@@ -1,17 +1,15 @@
-#include "triggers/date_pattern.h"
+#include "core/time/date_pattern.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "../support/civil_time.h"
+#include "../../support/civil_time.h"
 #include "core/value/value_conversion.h"
 
-namespace quorvik::triggers {
+namespace quorvik::core {
 namespace {
 
-using core::CivilTime;
-using core::Instant;
 using quorvik::testing::civil;
 using quorvik::testing::zoneNamed;
 
@@ -167,4 +165,4 @@ TEST(DatePatternTest, DaylightSavingChangesNeitherLoopNorFail) {
 }
 
 }  // namespace
-}  // namespace quorvik::triggers
+}  // namespace quorvik::core

@@ -5,7 +5,7 @@
 
 #include "delegate_fixture.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 namespace {
 
 using namespace std::chrono_literals;
@@ -192,4 +192,4 @@ end dorun)");
 }
 
 }  // namespace
-}  // namespace quorvik::core
+}  // namespace quorvik::program

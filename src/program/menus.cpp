@@ -1,14 +1,14 @@
 // The delegate's status item and menus: making the item, building menus through the cache
 // with their automatic items, and what clicks, chosen items and closed menus do.
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/file/user_folders.h"
 #include "core/switchboard/event_switchboard.h"
 #include "menubar/automatic_menu_items.h"
 #include "menubar/context_menu_position.h"
 #include "menubar/image_references.h"
 #include "menubar/menu_text_format.h"
+#include "program/tamsell_app_delegate.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 namespace {
 
@@ -69,24 +69,24 @@ void TamsellAppDelegate::showContextMenuSoon(platform::MenuPointer menu) {
 }
 
 void TamsellAppDelegate::clickStatusItem() {
-    doAppleScriptWithEvent(event_name::kClickMenuBarItem);
+    doAppleScriptWithEvent(core::event_name::kClickMenuBarItem);
 }
 
 void TamsellAppDelegate::doubleClickStatusItem() {
-    doAppleScriptWithEvent(event_name::kDoubleClickMenuBarItem);
+    doAppleScriptWithEvent(core::event_name::kDoubleClickMenuBarItem);
 }
 
 void TamsellAppDelegate::statusItem_rightMouseDown() {
-    doAppleScriptWithEvent(event_name::kRightClickMenuBarItem);
+    doAppleScriptWithEvent(core::event_name::kRightClickMenuBarItem);
 }
 
 void TamsellAppDelegate::selectMenu(platform::MenuItem& item) {
     switch (item.action) {
         case platform::MenuAction::SelectMenu:
-            if (!isDoEvent(event_name::kSelectMenuItem)) return;
+            if (!isDoEvent(core::event_name::kSelectMenuItem)) return;
             // The tag goes to the script as a 32-bit integer.
             doAppleScriptWithFunction(
-                "do" + std::string(event_name::kSelectMenuItem),
+                "do" + std::string(core::event_name::kSelectMenuItem),
                 {ScriptValue::ofText(item.title), ScriptValue::ofInteger(int32_t(item.tag))});
             return;
         case platform::MenuAction::ChooseLaunchAtLogin:
@@ -101,7 +101,7 @@ void TamsellAppDelegate::selectMenu(platform::MenuItem& item) {
 }
 
 void TamsellAppDelegate::menuDidClose(const platform::MenuPointer&) {
-    doAppleScriptWithEvent(event_name::kMenuDidClose);
+    doAppleScriptWithEvent(core::event_name::kMenuDidClose);
 }
 
 void TamsellAppDelegate::chooseLaunchAutomaticallyOnLogin(platform::MenuItem& item) {
@@ -112,4 +112,4 @@ void TamsellAppDelegate::chooseLaunchAutomaticallyOnLogin(platform::MenuItem& it
     }
 }
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -11,7 +11,7 @@
 #include "core/descriptor/descriptor.h"
 #include "core/value/script_value.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 class TamsellAppDelegate;
 
@@ -30,4 +30,4 @@ class ResultRecordInterpreter {
     TamsellAppDelegate& delegate_;
 };
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -4,7 +4,7 @@
 
 #include "delegate_fixture.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 namespace {
 
 using namespace std::chrono_literals;
@@ -197,4 +197,4 @@ autoaddversionmenuitem:0, autoaddlaunchonloginmenuitem:0})");
 }
 
 }  // namespace
-}  // namespace quorvik::core
+}  // namespace quorvik::program

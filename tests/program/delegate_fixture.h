@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/delegate/tamsell_app_delegate.h"
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 #include "platform/headless/headless_platform.h"
+#include "program/tamsell_app_delegate.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 class DelegateTest : public ::testing::Test {
   protected:
@@ -96,4 +96,4 @@ class DelegateTest : public ::testing::Test {
     std::unique_ptr<TamsellAppDelegate> delegate_;
 };
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -13,9 +13,8 @@
 
 #include "commands/application_records.h"
 #include "commands/shell_command_runner.h"
-#include "core/delegate/delegate_fields.h"
 #include "core/events/command_event_manager.h"
-#include "core/host/system_log.h"
+#include "core/log/system_log.h"
 #include "core/runner/main_script.h"
 #include "core/runner/script_runner.h"
 #include "core/store/named_value_store.h"
@@ -27,12 +26,13 @@
 #include "menubar/status_item.h"
 #include "platform/main_loop.h"
 #include "platform/platform.h"
+#include "program/delegate_fields.h"
 #include "script/engine/script_host.h"
 #include "triggers/at_time_timers.h"
 #include "triggers/interval_timers.h"
 #include "triggers/open_requests.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 class ResultRecordInterpreter;
 
@@ -48,7 +48,7 @@ struct DelegateSetup {
     // The user defaults file that keeps the named value store; empty: the store lives for
     // this run only.
     std::string defaultsPath{};
-    SystemLog systemLog = standardErrorLog();
+    core::SystemLog systemLog = core::standardErrorLog();
 };
 
 // The main script of a bundle: Contents/Resources/Scripts/main.scpt.
@@ -58,7 +58,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
   public:
     // Sets the program up as start-up does before the script is first called: the
     // substitutes for absent values, the screens, the tables, the settings and the command
-    // events. It becomes the process-wide delegate until it ends.
+    // events.
     TamsellAppDelegate(platform::Platform& platform, DelegateSetup setup);
     ~TamsellAppDelegate() override;
     TamsellAppDelegate(const TamsellAppDelegate&) = delete;
@@ -189,9 +189,9 @@ class TamsellAppDelegate final : public script::ScriptHost {
 
     DelegateFields& fields() { return fields_; }
     const DelegateFields& fields() const { return fields_; }
-    EventSwitchboard& switchboard() { return switchboard_; }
-    NamedValueStore& scriptVarDic() { return scriptVarDic_; }
-    const CommandEventManager& commandEvents() const { return commandEvents_; }
+    core::EventSwitchboard& switchboard() { return switchboard_; }
+    core::NamedValueStore& scriptVarDic() { return scriptVarDic_; }
+    const core::CommandEventManager& commandEvents() const { return commandEvents_; }
     platform::Platform& platform() { return platform_; }
     const std::string& mainScriptPath() const { return mainScript_.path(); }
     const ScriptList& allScreenDicArray() const { return allScreenDicArray_; }
@@ -199,18 +199,18 @@ class TamsellAppDelegate final : public script::ScriptHost {
   private:
     void registerCommandEvents();
     // Runs a handler of the main script for a trigger (timers, opened files...).
-    triggers::RunHandler runHandler();
+    core::RunHandler runHandler();
     void systemLog(std::string_view line) const { setup_.systemLog(line); }
 
     platform::Platform& platform_;
     DelegateSetup setup_;
     ScopedNullSubstitutes nullSubstitutes_;
     DelegateFields fields_;
-    EventSwitchboard switchboard_;
-    NamedValueStore scriptVarDic_;
-    CommandEventManager commandEvents_;
-    MainScript mainScript_;
-    ScriptRunner runner_;
+    core::EventSwitchboard switchboard_;
+    core::NamedValueStore scriptVarDic_;
+    core::CommandEventManager commandEvents_;
+    core::MainScript mainScript_;
+    core::ScriptRunner runner_;
     std::unique_ptr<ResultRecordInterpreter> interpreter_;
     ScriptList allScreenDicArray_;
     commands::CurrentAppInfo currentAppInfo_;
@@ -226,15 +226,11 @@ class TamsellAppDelegate final : public script::ScriptHost {
     std::string contextMenuX_;
     std::string contextMenuY_;
     platform::Timer contextMenuTimer_;
-    std::optional<UserDefaults> defaults_;
+    std::optional<core::UserDefaults> defaults_;
     platform::Timer quitTimer_;
     platform::Timer launchCheckTimer_;
     platform::Timer quitTaskTimer_;
     bool terminating_ = false;
 };
 
-// The delegate of the running program, for platform callbacks that reach it through a
-// plain function; none while no delegate exists.
-extern TamsellAppDelegate* gTamsellAppDelegate;
-
-}  // namespace quorvik::core
+}  // namespace quorvik::program

@@ -9,7 +9,7 @@
 
 #include "core/value/script_value.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 
 struct DelegateFields {
     // The named value store is saved at quit.
@@ -59,4 +59,4 @@ struct DelegateFields {
     int64_t runServiceCount = 0;
 };
 
-}  // namespace quorvik::core
+}  // namespace quorvik::program

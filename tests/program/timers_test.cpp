@@ -2,7 +2,7 @@
 // and the handlers the timers run, with a wake reported by the platform.
 #include "delegate_fixture.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 namespace {
 
 using namespace std::chrono_literals;
@@ -94,4 +94,4 @@ TEST_F(TimerKeysTest, AtTimeTimersAreScheduledCancelledAndCaughtUpOnWake) {
 }
 
 }  // namespace
-}  // namespace quorvik::core
+}  // namespace quorvik::program

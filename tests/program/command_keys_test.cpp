@@ -2,7 +2,7 @@
 // events 'Cmd_'/'Run_' and 'Cmd_'/'Quit', with real programs.
 #include "delegate_fixture.h"
 
-namespace quorvik::core {
+namespace quorvik::program {
 namespace {
 
 // The result handler notes what it got; doRunByEvent and doEndByEvent use the events.
@@ -66,4 +66,4 @@ TEST_F(CommandKeysTest, ACommandWithoutAPathIsOnlyLogged) {
 }
 
 }  // namespace
-}  // namespace quorvik::core
+}  // namespace quorvik::program
