@@ -146,9 +146,8 @@ std::string fileURLText(std::string_view path) {
     return url;
 }
 
-ScriptRecord runAppDicWithNSRunningApplication(
-    const std::optional<platform::RunningApplication>& application, const ScriptList& screenList,
-    const platform::InputState& input) {
+ScriptRecord applicationRecord(const std::optional<platform::RunningApplication>& application,
+                               const ScriptList& screenList, const platform::InputState& input) {
     ScriptRecord record;
     if (application) addApplicationFields(record, *application);
     const platform::Point pointer = input.pointerLocation();

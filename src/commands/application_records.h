@@ -32,9 +32,8 @@ std::string fileURLText(std::string_view path);
 // identifier, no path) is missing value. Always, and alone without an application:
 // "cursorX", "cursorY", "mouseX", "mouseY" (the pointer, truncated to integers, twice),
 // "screenList" (as given) and "modifierKeyList" (the names of what is down).
-ScriptRecord runAppDicWithNSRunningApplication(
-    const std::optional<platform::RunningApplication>& application, const ScriptList& screenList,
-    const platform::InputState& input);
+ScriptRecord applicationRecord(const std::optional<platform::RunningApplication>& application,
+                               const ScriptList& screenList, const platform::InputState& input);
 
 // The first running application that is active, if any.
 std::optional<platform::RunningApplication> activeApplication(const platform::Workspace& workspace);

@@ -51,8 +51,8 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
            .systemLog = setup_.systemLog}),
       interpreter_(std::make_unique<ResultRecordInterpreter>(*this)),
       allScreenDicArray_(menubar::allScreenDicArray(platform.screens().screens())),
-      currentAppInfo_(commands::runAppDicWithNSRunningApplication(
-          platform.application().currentApplication(), allScreenDicArray_, platform.input())),
+      currentAppInfo_(commands::applicationRecord(platform.application().currentApplication(),
+                                                  allScreenDicArray_, platform.input())),
       openRequests_(runHandler(), fields_.runServiceCount, fields_.serviceReplaceString),
       atTimeTimers_(platform.mainLoop(), runHandler(), setup_.systemLog),
       afterSecTimers_(platform.mainLoop(), runHandler()),
@@ -145,9 +145,9 @@ bool TamsellAppDelegate::doAppleScriptWithEvent(std::string_view eventName,
 
 ScriptList TamsellAppDelegate::makeArgv(ScriptList arguments) {
     // With no active application the record holds only the pointer, screens and keys.
-    arguments.push_back(ScriptValue::ofRecord(commands::runAppDicWithNSRunningApplication(
-        commands::activeApplication(platform_.workspace()), allScreenDicArray_,
-        platform_.input())));
+    arguments.push_back(ScriptValue::ofRecord(
+        commands::applicationRecord(commands::activeApplication(platform_.workspace()),
+                                    allScreenDicArray_, platform_.input())));
     setValueTocurrentAppInfoDic();
     arguments.push_back(ScriptValue::ofRecord(currentAppInfo_.record()));
     return arguments;
@@ -176,8 +176,7 @@ std::optional<ScriptRecord> TamsellAppDelegate::activeAppInfoDic() {
     const std::optional<platform::RunningApplication> active =
         commands::activeApplication(platform_.workspace());
     if (!active) return std::nullopt;
-    return commands::runAppDicWithNSRunningApplication(active, allScreenDicArray_,
-                                                       platform_.input());
+    return commands::applicationRecord(active, allScreenDicArray_, platform_.input());
 }
 
 const ScriptRecord& TamsellAppDelegate::currentAppInfoDic() {

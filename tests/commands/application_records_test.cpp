@@ -71,7 +71,7 @@ TEST_F(ApplicationRecords, TheActiveApplicationWithTheStateOfTheMoment) {
     ASSERT_TRUE(active);
     EXPECT_EQ(active->processIdentifier, 4242) << "the first active application";
 
-    const ScriptRecord record = runAppDicWithNSRunningApplication(active, screens, input);
+    const ScriptRecord record = applicationRecord(active, screens, input);
     EXPECT_EQ(keysOf(record), (std::vector<std::string>{
                                   "localizedName", "bundleIdentifier", "processIdentifier", "path",
                                   "url", "fileName", "fileNameWithoutExtention", "name", "cursorX",
@@ -101,7 +101,7 @@ TEST_F(ApplicationRecords, WithoutAnActiveApplicationOnlyTheMomentIsDescribed) {
     workspace.setRunningApplications({app("Mail", "com.example.Mail", 4242, "/A/Mail.app")});
     const auto active = activeApplication(workspace);
     EXPECT_FALSE(active);
-    const ScriptRecord record = runAppDicWithNSRunningApplication(active, screens, input);
+    const ScriptRecord record = applicationRecord(active, screens, input);
     EXPECT_EQ(keysOf(record), (std::vector<std::string>{"cursorX", "cursorY", "mouseX", "mouseY",
                                                         "screenList", "modifierKeyList"}));
     EXPECT_EQ(at(record, "cursorX"), at(record, "mouseX"));
@@ -134,8 +134,7 @@ TEST_F(ApplicationRecords, NamesComeFromTheBundlePathWhenTheApplicationHasNoDisp
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.row);
-        const ScriptRecord record =
-            runAppDicWithNSRunningApplication(example.application, screens, input);
+        const ScriptRecord record = applicationRecord(example.application, screens, input);
         EXPECT_EQ(at(record, "localizedName"), example.localizedName);
         EXPECT_EQ(at(record, "fileName"), example.fileName);
         EXPECT_EQ(at(record, "fileNameWithoutExtention"), example.name);
@@ -246,8 +245,8 @@ class CurrentApplicationRecord : public ::testing::Test {
   protected:
     ScriptRecord ownRecord() {
         platform::headless::HeadlessInputState input;
-        return runAppDicWithNSRunningApplication(
-            app("Quorvik", "org.example.Quorvik", 77, "/opt/Quorvik.app"), {}, input);
+        return applicationRecord(app("Quorvik", "org.example.Quorvik", 77, "/opt/Quorvik.app"), {},
+                                 input);
     }
 
     const ProgramFacts facts{
