@@ -40,8 +40,7 @@ std::optional<platform::Screen> screenOnCursor(const std::vector<platform::Scree
     return std::nullopt;
 }
 
-platform::Rect carbonFrameRectFromCocoaFrameRect(platform::Rect rect,
-                                                 platform::Rect mainScreenFrame) {
+platform::Rect withTopLeftOrigin(platform::Rect rect, platform::Rect mainScreenFrame) {
     rect.y = mainScreenFrame.height - mainScreenFrame.y - rect.y - rect.height;
     return rect;
 }

@@ -18,8 +18,7 @@ std::optional<platform::Screen> screenOnCursor(const std::vector<platform::Scree
 // A rectangle given with a bottom-left origin (y growing upward from the bottom of the main
 // screen) in top-left coordinates: x, width and height stay, y becomes
 // H − Y − y − h, where Y and H are the main screen frame's y and height.
-platform::Rect carbonFrameRectFromCocoaFrameRect(platform::Rect rect,
-                                                 platform::Rect mainScreenFrame);
+platform::Rect withTopLeftOrigin(platform::Rect rect, platform::Rect mainScreenFrame);
 
 // The top-left corner of a context menu in screen coordinates (top-left origin). Each axis
 // follows its directive, compared exactly, relative to the frame of the screen under the

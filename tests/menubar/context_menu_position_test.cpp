@@ -114,7 +114,7 @@ TEST(CarbonFrameRect, FlipsYAgainstTheMainScreenAndKeepsTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(carbonFrameRectFromCocoaFrameRect(c.rect, c.mainFrame), c.expected);
+        EXPECT_EQ(withTopLeftOrigin(c.rect, c.mainFrame), c.expected);
     }
 }
 
