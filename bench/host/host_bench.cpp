@@ -144,7 +144,7 @@ void BM_HandlerRun_ReloadCheck(benchmark::State& state) {
     BenchProgram program;
     program.delegate().doAppleScriptWithFunction("doTick", {});
     for (auto _ : state)
-        program.delegate().release_mainScript_if_changed();
+        program.delegate().releaseMainScriptIfChanged();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HandlerRun_ReloadCheck);

@@ -66,7 +66,7 @@ void TamsellAppDelegate::quitTask() {
     // No program the script started outlives it, and none reports after its quit handler.
     shellCommands_.terminateAll();
     // A script file that changed on disk wins over the state in memory.
-    release_mainScript_if_changed();
+    releaseMainScriptIfChanged();
     if (mainScript_.isLoaded() && !saveToFile(mainScript_.path())) {
         systemLog("Cannot store the main script into " + mainScript_.path());
     }

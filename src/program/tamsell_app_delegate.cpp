@@ -153,8 +153,8 @@ ScriptList TamsellAppDelegate::makeArgv(ScriptList arguments) {
     return arguments;
 }
 
-void TamsellAppDelegate::release_mainScript_if_changed() {
-    runner_.release_mainScript_if_changed();
+void TamsellAppDelegate::releaseMainScriptIfChanged() {
+    runner_.releaseMainScriptIfChanged();
 }
 
 std::optional<Descriptor> TamsellAppDelegate::doAppleScriptWithScriptFile(

@@ -73,7 +73,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
     void doAppleScriptWithArray(const ScriptList& nameAndArguments);
     bool doAppleScriptWithEvent(std::string_view eventName, const ScriptList& unused = {});
     ScriptList makeArgv(ScriptList arguments);
-    void release_mainScript_if_changed();
+    void releaseMainScriptIfChanged();
     // Runs an already loaded script as the main script (the script tools do so).
     void adoptMainScript(std::shared_ptr<script::Script> script) {
         mainScript_.adopt(std::move(script));

@@ -17,7 +17,7 @@ class MainScript {
 
     const std::string& path() const { return path_; }
 
-    // release_mainScript_if_changed: reads the file's modification date; when it can be
+    // releaseMainScriptIfChanged: reads the file's modification date; when it can be
     // read and differs from the one read last (or none was read yet), remembers it and drops
     // the loaded script. A file that cannot be read changes nothing.
     void releaseIfChanged();

@@ -46,7 +46,7 @@ class ScriptRunner {
     // arguments of its own and answers true; otherwise runs nothing and answers false.
     bool doAppleScriptWithEvent(std::string_view eventName, const ScriptList& unused = {});
 
-    void release_mainScript_if_changed() { mainScript_.releaseIfChanged(); }
+    void releaseMainScriptIfChanged() { mainScript_.releaseIfChanged(); }
 
     // Stores the loaded main script with its current state into the file; false when no
     // script is loaded or the file cannot be written.
