@@ -29,7 +29,7 @@ void addObjectOrNull(ScriptList& list, std::optional<ScriptValue> value) {
     list.push_back(value ? std::move(*value) : substitutes().forLists);
 }
 
-void setSetObjectNullValue(ScriptValue substitute) {
+void setRecordNullSubstitute(ScriptValue substitute) {
     substitutes().forRecords = std::move(substitute);
 }
 
@@ -41,12 +41,12 @@ ScopedNullSubstitutes::ScopedNullSubstitutes(ScriptValue recordSubstitute,
                                              ScriptValue listSubstitute)
     : savedRecordSubstitute_(substitutes().forRecords),
       savedListSubstitute_(substitutes().forLists) {
-    setSetObjectNullValue(std::move(recordSubstitute));
+    setRecordNullSubstitute(std::move(recordSubstitute));
     setAddObjectOrNullObject(std::move(listSubstitute));
 }
 
 ScopedNullSubstitutes::~ScopedNullSubstitutes() {
-    setSetObjectNullValue(std::move(savedRecordSubstitute_));
+    setRecordNullSubstitute(std::move(savedRecordSubstitute_));
     setAddObjectOrNullObject(std::move(savedListSubstitute_));
 }
 

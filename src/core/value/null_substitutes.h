@@ -21,7 +21,7 @@ void setObjectOrNull(ScriptRecord& record, std::string_view label,
 void addObjectOrNull(ScriptList& list, std::optional<ScriptValue> value);
 
 // Set the substitute for setObjectOrNull and for addObjectOrNull.
-void setSetObjectNullValue(ScriptValue substitute);
+void setRecordNullSubstitute(ScriptValue substitute);
 void setAddObjectOrNullObject(ScriptValue substitute);
 
 // Restores both substitutes for the lifetime of a scope (for tests and tools).
