@@ -33,7 +33,7 @@ void setRecordNullSubstitute(ScriptValue substitute) {
     substitutes().forRecords = std::move(substitute);
 }
 
-void setAddObjectOrNullObject(ScriptValue substitute) {
+void setListNullSubstitute(ScriptValue substitute) {
     substitutes().forLists = std::move(substitute);
 }
 
@@ -42,12 +42,12 @@ ScopedNullSubstitutes::ScopedNullSubstitutes(ScriptValue recordSubstitute,
     : savedRecordSubstitute_(substitutes().forRecords),
       savedListSubstitute_(substitutes().forLists) {
     setRecordNullSubstitute(std::move(recordSubstitute));
-    setAddObjectOrNullObject(std::move(listSubstitute));
+    setListNullSubstitute(std::move(listSubstitute));
 }
 
 ScopedNullSubstitutes::~ScopedNullSubstitutes() {
     setRecordNullSubstitute(std::move(savedRecordSubstitute_));
-    setAddObjectOrNullObject(std::move(savedListSubstitute_));
+    setListNullSubstitute(std::move(savedListSubstitute_));
 }
 
 }  // namespace quorvik

@@ -22,7 +22,7 @@ void addObjectOrNull(ScriptList& list, std::optional<ScriptValue> value);
 
 // Set the substitute for setObjectOrNull and for addObjectOrNull.
 void setRecordNullSubstitute(ScriptValue substitute);
-void setAddObjectOrNullObject(ScriptValue substitute);
+void setListNullSubstitute(ScriptValue substitute);
 
 // Restores both substitutes for the lifetime of a scope (for tests and tools).
 class ScopedNullSubstitutes {
