@@ -189,8 +189,7 @@ std::vector<platform::RunningApplication> runningApplicationsWithNameOrBundleIde
     return runningApplicationsWithName(workspace, text);
 }
 
-void CurrentAppInfo::setValueTocurrentAppInfoDic(const ProgramWindows& windows,
-                                                 const ProgramFacts& facts) {
+void CurrentAppInfo::refresh(const ProgramWindows& windows, const ProgramFacts& facts) {
     record_.set("mainWindowName", textOrMissing(windows.mainWindowName));
     record_.set("keyWindowName", textOrMissing(windows.keyWindowName));
     ScriptRecord byName;

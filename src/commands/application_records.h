@@ -79,7 +79,7 @@ class CurrentAppInfo {
     // "scriptPath", also sets "scriptPath", "resourcesFolderPath", "scriptsFolderPath",
     // "URLSchemeList", "processorCount" and "physicalMemory" (bytes): they do not change
     // while the program runs.
-    void setValueTocurrentAppInfoDic(const ProgramWindows& windows, const ProgramFacts& facts);
+    void refresh(const ProgramWindows& windows, const ProgramFacts& facts);
 
     const ScriptRecord& record() const { return record_; }
 

@@ -148,7 +148,7 @@ ScriptList TamsellAppDelegate::makeArgv(ScriptList arguments) {
     arguments.push_back(ScriptValue::ofRecord(
         commands::applicationRecord(commands::activeApplication(platform_.workspace()),
                                     allScreenDicArray_, platform_.input())));
-    setValueTocurrentAppInfoDic();
+    refreshCurrentAppInfoDic();
     arguments.push_back(ScriptValue::ofRecord(currentAppInfo_.record()));
     return arguments;
 }
@@ -180,11 +180,11 @@ std::optional<ScriptRecord> TamsellAppDelegate::activeAppInfoDic() {
 }
 
 const ScriptRecord& TamsellAppDelegate::currentAppInfoDic() {
-    setValueTocurrentAppInfoDic();
+    refreshCurrentAppInfoDic();
     return currentAppInfo_.record();
 }
 
-void TamsellAppDelegate::setValueTocurrentAppInfoDic() {
+void TamsellAppDelegate::refreshCurrentAppInfoDic() {
     // No web view windows exist yet in this build of the program.
     commands::ProgramWindows windows;
     windows.menuBarItemVisible = statusItem_.statusItem() != nullptr;
@@ -197,7 +197,7 @@ void TamsellAppDelegate::setValueTocurrentAppInfoDic() {
         .scriptsFolderPath = scriptsFolder,
         .urlSchemes = setup_.urlSchemes,
     };
-    currentAppInfo_.setValueTocurrentAppInfoDic(windows, facts);
+    currentAppInfo_.refresh(windows, facts);
 }
 
 void TamsellAppDelegate::didChangeScreenParameters() {

@@ -94,7 +94,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
     // active) and the program's own, refreshed.
     std::optional<ScriptRecord> activeAppInfoDic();
     const ScriptRecord& currentAppInfoDic();
-    void setValueTocurrentAppInfoDic();
+    void refreshCurrentAppInfoDic();
     // Rebuilds the screen list the records report.
     void didChangeScreenParameters();
 

@@ -255,7 +255,7 @@ class CurrentApplicationRecord : public ::testing::Test {
 
 TEST_F(CurrentApplicationRecord, TheFirstRefreshSetsTheFactsOnce) {
     CurrentAppInfo info(ownRecord());
-    info.setValueTocurrentAppInfoDic({}, facts);
+    info.refresh({}, facts);
     const ScriptRecord& record = info.record();
     EXPECT_EQ(at(record, "localizedName"), text("Quorvik")) << "starts from the own record";
     EXPECT_EQ(at(record, "scriptPath"), text("/home/me/main.scpt"));
@@ -269,7 +269,7 @@ TEST_F(CurrentApplicationRecord, TheFirstRefreshSetsTheFactsOnce) {
     EXPECT_EQ(kindAt(record, "processorCount"), NumberKind::Int32);
 
     const ProgramFacts moved{"/elsewhere/other.scpt", "/elsewhere", "/elsewhere", {}};
-    info.setValueTocurrentAppInfoDic({}, moved);
+    info.refresh({}, moved);
     EXPECT_EQ(at(info.record(), "scriptPath"), text("/home/me/main.scpt"));
     EXPECT_EQ(at(info.record(), "scriptsFolderPath"), text("/home/me/Scripts"));
     EXPECT_EQ(at(info.record(), "URLSchemeList"), list({text("quorvik"), text("qvk")}));
@@ -282,7 +282,7 @@ TEST_F(CurrentApplicationRecord, EachRefreshDescribesTheWindowsAsTheyAreNow) {
     windows.windows = {{"main", {10.9, 20.5, 640.2, 480.99}, true},
                        {"palette", {-5.5, 0, 200, 100}, false}};
     windows.menuBarItemVisible = true;
-    info.setValueTocurrentAppInfoDic(windows, facts);
+    info.refresh(windows, facts);
 
     const ScriptRecord& record = info.record();
     EXPECT_EQ(at(record, "mainWindowName"), text("main"));
@@ -315,7 +315,7 @@ TEST_F(CurrentApplicationRecord, EachRefreshDescribesTheWindowsAsTheyAreNow) {
     windows.windows.pop_back();
     windows.keyWindowName = "main";
     windows.menuBarItemVisible = false;
-    info.setValueTocurrentAppInfoDic(windows, facts);
+    info.refresh(windows, facts);
     EXPECT_EQ(at(info.record(), "keyWindowName"), text("main"));
     EXPECT_EQ(at(info.record(), "menuBarItemVisible"), integer(0));
     EXPECT_EQ(at(info.record(), "allWebViewWindowNameList"), list({text("main")}));
