@@ -122,7 +122,7 @@ void startAndRun(program::TamsellAppDelegate& delegate, platform::Platform& plat
     // A request to end from outside takes the program's own way out.
     platform::Timer terminated = platform.mainLoop().watchSignal(SIGTERM, [&] { delegate.quit(); });
     platform::Timer interrupted = platform.mainLoop().watchSignal(SIGINT, [&] { delegate.quit(); });
-    delegate.awakeFromNib();
+    delegate.startUp();
     running = &delegate;
     delegate.applicationDidFinishLaunching();
     open(delegate, requests);

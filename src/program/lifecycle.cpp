@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kLaunchCheckDelay(400);
 
 }  // namespace
 
-void TamsellAppDelegate::awakeFromNib() {
+void TamsellAppDelegate::startUp() {
     if (defaults_) {
         if (auto loaded = core::loadStoreFromDefaults(scriptVarDic_, *defaults_); !loaded) {
             systemLog(loaded.error().message);

@@ -162,7 +162,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
 
     // Start-up, after the constructor's set-up: loads the named value store, then sends
     // the events "init" (doSetting) and "run" (doRun).
-    void awakeFromNib();
+    void startUp();
     void doSetting();
     void doRun();
     // The platform finished launching: 0.4 seconds later the event

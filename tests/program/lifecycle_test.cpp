@@ -49,7 +49,7 @@ class LifecycleTest : public DelegateTest {
                           .mainScriptPath = scriptPath(),
                           .defaultsPath = (folder_ / "defaults.plist").string(),
                           .systemLog = [this](std::string_view line) { log_.emplace_back(line); }});
-        delegate_->awakeFromNib();
+        delegate_->startUp();
         delegate_->applicationDidFinishLaunching();
         return *delegate_;
     }

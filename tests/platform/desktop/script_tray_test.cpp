@@ -79,7 +79,7 @@ class ScriptTrayTest : public ::testing::Test {
                                                .systemLog = [this](std::string_view line) {
                                                    log_.emplace_back(line);
                                                }});
-        delegate_->awakeFromNib();
+        delegate_->startUp();
         ASSERT_TRUE(loop().iterateUntil([&] { return !watcher_->registrations().empty(); }));
         item_ = watcher_->registrations().front().sender;
     }
