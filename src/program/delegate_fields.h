@@ -19,7 +19,7 @@ struct DelegateFields {
     // The log command writes.
     bool isDebugLog = true;
     // Script errors are written to the system log while not 0.
-    int32_t isLogAppleScriptError = 1;
+    bool isLogAppleScriptError = true;
     // The text that replaces the selection after a text service ran.
     std::optional<std::string> serviceReplaceString;
     // Interval of the quit timer, in seconds.

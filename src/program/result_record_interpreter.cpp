@@ -173,7 +173,7 @@ constexpr auto kSteps = std::to_array<KeyStep>({
          if (url && url->text() && action) c.fields.navigationActionResultDic[*url->text()] = *action;
      }},
     {"logapplescripterror",
-     [](KeyContext& c, const ScriptValue& v) { setInt32(c.fields.isLogAppleScriptError, v); }},
+     [](KeyContext& c, const ScriptValue& v) { setFlag(c.fields.isLogAppleScriptError, v); }},
     {"autosaveandrestorewindowframebyname",
      [](KeyContext& c, const ScriptValue& v) {
          setFlag(c.fields.autoFrameAutosaveNameAndFrameUsingNameByWindowName, v);

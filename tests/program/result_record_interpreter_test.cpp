@@ -61,7 +61,7 @@ TEST_F(ResultRecordTest, FieldsTakeTheirValuesByTheReadingRules) {
         {"{didfinishloadforframedelay:\"1.5s\"}",
          [](auto& f) { return std::to_string(f.didFinishLoadForFrameDelay); }, "1.500000"},
         {"{logapplescripterror:7.9}",
-         [](auto& f) { return std::to_string(f.isLogAppleScriptError); }, "7"},
+         [](auto& f) { return std::to_string(f.isLogAppleScriptError); }, "1"},
         {"{sendactionon:{\"LeftMouseUp\", \"NSPeriodicMask\", \"leftmousedown\"}}",
          [](auto& f) { return std::to_string(f.sendActionOnFlag); }, "65540"},  // 0x10004
         {"{sendactionon:{}}", [](auto& f) { return std::to_string(f.sendActionOnFlag); }, "0"},

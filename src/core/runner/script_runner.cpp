@@ -14,7 +14,7 @@ constexpr int32_t kCantMakeInto = -1700;
 }  // namespace
 
 ScriptRunner::ScriptRunner(MainScript& mainScript, EventSwitchboard& switchboard,
-                           const int32_t& isLogAppleScriptError, std::string applicationName,
+                           const bool& isLogAppleScriptError, std::string applicationName,
                            Hooks hooks)
     : mainScript_(mainScript),
       switchboard_(switchboard),
@@ -54,7 +54,7 @@ void ScriptRunner::reportFailure(const std::string& cleanedName, int32_t number,
     // A missing handler of an event that was sent under "*" switches the event off quietly.
     const std::optional<std::string> event =
         switchboard_.takeFailedRun(cleanedName, handlerMissing);
-    if (!(event && handlerMissing) && isLogAppleScriptError_ != 0) {
+    if (!(event && handlerMissing) && isLogAppleScriptError_) {
         hooks_.systemLog(scriptErrorLogLine(number, applicationName_, cleanedName, message));
     }
 }

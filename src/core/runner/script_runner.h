@@ -33,7 +33,7 @@ class ScriptRunner {
     // The flag is the delegate's isLogAppleScriptError, read at each failed run; the
     // application name fills the error log line.
     ScriptRunner(MainScript& mainScript, EventSwitchboard& switchboard,
-                 const int32_t& isLogAppleScriptError, std::string applicationName, Hooks hooks);
+                 const bool& isLogAppleScriptError, std::string applicationName, Hooks hooks);
 
     // Runs the handler of the main script with the arguments (and the two records).
     void doAppleScriptWithFunction(std::string_view name, ScriptList argv);
@@ -57,7 +57,7 @@ class ScriptRunner {
 
     MainScript& mainScript_;
     EventSwitchboard& switchboard_;
-    const int32_t& isLogAppleScriptError_;
+    const bool& isLogAppleScriptError_;
     std::string applicationName_;
     Hooks hooks_;
 };
