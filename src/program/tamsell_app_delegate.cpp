@@ -138,9 +138,8 @@ void TamsellAppDelegate::doAppleScriptWithArray(const ScriptList& nameAndArgumen
     runner_.doAppleScriptWithArray(nameAndArguments);
 }
 
-bool TamsellAppDelegate::doAppleScriptWithEvent(std::string_view eventName,
-                                                const ScriptList& unused) {
-    return runner_.doAppleScriptWithEvent(eventName, unused);
+bool TamsellAppDelegate::doAppleScriptWithEvent(std::string_view eventName) {
+    return runner_.doAppleScriptWithEvent(eventName);
 }
 
 ScriptList TamsellAppDelegate::makeArgv(ScriptList arguments) {

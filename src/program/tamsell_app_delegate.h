@@ -71,7 +71,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
     // The runner.
     void doAppleScriptWithFunction(std::string_view name, ScriptList argv);
     void doAppleScriptWithArray(const ScriptList& nameAndArguments);
-    bool doAppleScriptWithEvent(std::string_view eventName, const ScriptList& unused = {});
+    bool doAppleScriptWithEvent(std::string_view eventName);
     ScriptList makeArgv(ScriptList arguments);
     void releaseMainScriptIfChanged();
     // Runs an already loaded script as the main script (the script tools do so).

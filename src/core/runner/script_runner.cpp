@@ -66,7 +66,7 @@ void ScriptRunner::doAppleScriptWithArray(const ScriptList& nameAndArguments) {
     if (name && arguments) doAppleScriptWithFunction(*name, *arguments);
 }
 
-bool ScriptRunner::doAppleScriptWithEvent(std::string_view eventName, const ScriptList&) {
+bool ScriptRunner::doAppleScriptWithEvent(std::string_view eventName) {
     if (!switchboard_.isDoEvent(eventName)) return false;
     doAppleScriptWithFunction("do" + std::string(eventName), {});
     return true;

@@ -44,7 +44,7 @@ class ScriptRunner {
 
     // When the switchboard enables the event: runs "do" followed by its name with no
     // arguments of its own and answers true; otherwise runs nothing and answers false.
-    bool doAppleScriptWithEvent(std::string_view eventName, const ScriptList& unused = {});
+    bool doAppleScriptWithEvent(std::string_view eventName);
 
     void releaseMainScriptIfChanged() { mainScript_.releaseIfChanged(); }
 
