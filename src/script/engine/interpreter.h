@@ -157,7 +157,7 @@ class Interpreter {
     Value textItemDelimiters() const;
     bool isAppleScriptObject(const ast::ExprPtr& container) const;
 
-    // Commands (commands.cpp)
+    // Built-in commands (builtin_commands.cpp)
     ScriptResult<Value> evaluateCommand(const ast::CommandExpr& expr, Frame& frame);
     ScriptResult<Value> randomNumber(const ast::CommandExpr& expr, Frame& frame);
 

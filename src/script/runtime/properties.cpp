@@ -7,7 +7,7 @@
 #include "core/descriptor/standard_terms.h"
 #include "script/runtime/display.h"
 #include "script/runtime/errors.h"
-#include "script/runtime/text_commands.h"
+#include "script/runtime/text_builtins.h"
 #include "script/runtime/value_class.h"
 #include "script/text/character_spans.h"
 

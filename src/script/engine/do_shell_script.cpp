@@ -1,4 +1,4 @@
-#include "script/engine/shell_command.h"
+#include "script/engine/do_shell_script.h"
 
 #include <array>
 #include <cerrno>
@@ -43,8 +43,7 @@ ScriptError failure(std::string message) {
 
 }  // namespace
 
-ScriptResult<Value> runShellCommand(const std::string& command,
-                                    const std::atomic<bool>* interrupt) {
+ScriptResult<Value> doShellScript(const std::string& command, const std::atomic<bool>* interrupt) {
     Pipe output, errors;
     if (!Pipe::create(output) || !Pipe::create(errors)) return failure("Cannot create a pipe.");
 

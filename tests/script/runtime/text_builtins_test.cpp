@@ -1,4 +1,4 @@
-#include "script/runtime/text_commands.h"
+#include "script/runtime/text_builtins.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 
 #include "core/dates/date_parsing.h"
 #include "core/dates/script_date.h"
+#include "script/engine/do_shell_script.h"
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
-#include "script/engine/shell_command.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/elements.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/rounding.h"
-#include "script/runtime/text_commands.h"
+#include "script/runtime/text_builtins.h"
 
 namespace quorvik::script {
 
@@ -76,7 +76,7 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
         case Command::DoShellScript: {
             auto command = textOf(direct, context_);
             if (!command) return std::move(command).error();
-            return runShellCommand(*command, interrupt_.get());
+            return doShellScript(*command, interrupt_.get());
         }
         case Command::CurrentDate:
             return Value::date(core::dates::currentDate().secondsSince1904);

@@ -12,6 +12,6 @@ namespace quorvik::script {
 // removed, as scripts expect. A non-zero exit status fails with the status as the error
 // number and standard error (without its last line end) as the message. A stop request
 // kills the command and fails with -128.
-ScriptResult<Value> runShellCommand(const std::string& command, const std::atomic<bool>* interrupt);
+ScriptResult<Value> doShellScript(const std::string& command, const std::atomic<bool>* interrupt);
 
 }  // namespace quorvik::script
