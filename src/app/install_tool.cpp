@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/base/ascii.h"
 #include "core/base/result.h"
 #include "core/bundle/bundle.h"
 #include "core/bundle/desktop_entry.h"
@@ -49,22 +50,6 @@ void warn(std::string_view message) {
 
 bool isControl(unsigned char c) {
     return c < 0x20 || c == 0x7f;
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 // A URL scheme: a letter, then letters, digits, "+", "-" and ".".
@@ -104,7 +89,7 @@ std::vector<std::string> mimeTypes(const core::Bundle& bundle) {
     };
     for (const std::string& scheme : bundle.urlSchemes) {
         if (isUrlScheme(scheme)) {
-            add("x-scheme-handler/" + lowerAscii(scheme));
+            add("x-scheme-handler/" + asciiLowered(scheme));
         } else {
             warn("leaving out the URL scheme \"" + core::desktopEntryValue(scheme) +
                  "\": it is no scheme");
@@ -112,7 +97,7 @@ std::vector<std::string> mimeTypes(const core::Bundle& bundle) {
     }
     for (const std::string& type : bundle.documentMimeTypes) {
         if (isMimeType(type)) {
-            add(lowerAscii(type));
+            add(asciiLowered(type));
         } else {
             warn("leaving out the document type \"" + core::desktopEntryValue(type) +
                  "\": it is no MIME type");

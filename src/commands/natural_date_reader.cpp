@@ -14,6 +14,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ures.h>
 
+#include "core/base/ascii.h"
 #include "core/dates/calendar_names.h"
 #include "core/dates/date_parsing.h"
 #include "core/dates/script_date.h"
@@ -38,10 +39,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The text without the blanks around it, ASCII letters lower-cased; other bytes stay as
 // they are for the literal grammar to refuse.
 std::string normalised(std::string_view text) {
@@ -51,11 +48,7 @@ std::string normalised(std::string_view text) {
         ++begin;
     while (end > begin && isBlank(text[end - 1]))
         --end;
-    std::string result(text.substr(begin, end - begin));
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
+    return asciiLowered(text.substr(begin, end - begin));
 }
 
 std::vector<std::string_view> wordsOf(std::string_view text) {
@@ -159,7 +152,7 @@ std::optional<double> countOf(std::string_view text) {
     const auto digitsOnly = [](std::string_view part) {
         if (part.empty() || part.size() > kMaxCountDigits) return false;
         for (char c : part) {
-            if (!isDigit(c)) return false;
+            if (!isAsciiDigit(c)) return false;
         }
         return true;
     };
@@ -185,7 +178,8 @@ std::optional<Span> spanOf(const std::vector<std::string_view>& words) {
     if (words.empty() || words.size() > 2) return std::nullopt;
     const std::string_view first = words.front();
     size_t countLength = 0;
-    while (countLength < first.size() && (isDigit(first[countLength]) || first[countLength] == '.'))
+    while (countLength < first.size() &&
+           (isAsciiDigit(first[countLength]) || first[countLength] == '.'))
         ++countLength;
     const std::string_view attachedUnit = first.substr(countLength);
     if (attachedUnit.empty() == (words.size() == 1)) return std::nullopt;
@@ -336,7 +330,7 @@ class Scanner {
         int64_t value = 0;
         for (size_t i = 0; i < count; ++i) {
             const char c = text_[position_ + i];
-            if (!isDigit(c)) return std::nullopt;
+            if (!isAsciiDigit(c)) return std::nullopt;
             value = value * 10 + (c - '0');
         }
         position_ += count;
@@ -347,7 +341,7 @@ class Scanner {
     std::optional<int64_t> digitRun(size_t limit, size_t& count) {
         count = 0;
         int64_t value = 0;
-        while (!atEnd() && isDigit(text_[position_])) {
+        while (!atEnd() && isAsciiDigit(text_[position_])) {
             if (++count > limit) return std::nullopt;
             value = value * 10 + (text_[position_++] - '0');
         }
@@ -425,7 +419,7 @@ struct NumericDate {
 // A run of 1 to `limit` digits at `position`, which is moved past it.
 std::string_view digitsAt(std::string_view text, size_t& position, size_t limit) {
     const size_t start = position;
-    while (position < text.size() && isDigit(text[position]) && position - start <= limit)
+    while (position < text.size() && isAsciiDigit(text[position]) && position - start <= limit)
         ++position;
     const size_t length = position - start;
     return length >= 1 && length <= limit ? text.substr(start, length) : std::string_view();
@@ -450,7 +444,7 @@ std::optional<NumericDate> numericDateAt(std::string_view text, size_t begin) {
         if (date.year.empty()) return std::nullopt;
     }
     if (date.year.empty() && date.separator == '.') return std::nullopt;
-    if (position < text.size() && (isDigit(text[position]) || text[position] == '/' ||
+    if (position < text.size() && (isAsciiDigit(text[position]) || text[position] == '/' ||
                                    text[position] == '-' || text[position] == '.'))
         return std::nullopt;
     date.end = position;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/base/ascii.h"
+
 namespace quorvik::commands {
 
 namespace {
@@ -9,14 +11,10 @@ namespace {
 // Widths and precisions above this are refused: the text they ask for would be huge.
 constexpr int kMostDigits = 4096;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Reads a run of digits as a number up to kMostDigits; false when it is larger.
 bool readCount(std::string_view format, size_t& at) {
     int count = 0;
-    for (; at < format.size() && isDigit(format[at]); ++at) {
+    for (; at < format.size() && isAsciiDigit(format[at]); ++at) {
         count = count * 10 + (format[at] - '0');
         if (count > kMostDigits) return false;
     }

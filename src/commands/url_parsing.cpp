@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/ascii.h"
+
 namespace quorvik::commands {
 
 namespace {
@@ -9,22 +11,14 @@ namespace {
 // Ports are 16-bit numbers; a larger one is a mistake, not a port.
 constexpr int32_t kHighestPort = 65535;
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // The characters of RFC 2396 apart from "%" and "#", plus the brackets of RFC 2732 (which
 // are checked to stand around the host later).
 bool isURLCharacter(char c) {
-    return isAsciiLetter(c) || isDigit(c) ||
+    return isAsciiLetter(c) || isAsciiDigit(c) ||
            std::string_view(";/?:@&=+$,-_.!~*'()[]").find(c) != std::string_view::npos;
 }
 
@@ -58,13 +52,14 @@ std::optional<std::string_view> schemeOf(std::string_view text) {
         return std::nullopt;
     const std::string_view scheme = text.substr(0, colon);
     const bool valid = std::all_of(scheme.begin(), scheme.end(), [](char c) {
-        return isAsciiLetter(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
+        return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
     });
     return valid ? std::optional(scheme) : std::nullopt;
 }
 
 std::optional<int32_t> portOf(std::string_view digits) {
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isAsciiDigit))
+        return std::nullopt;
     int32_t port = 0;
     for (char digit : digits) {
         port = port * 10 + (digit - '0');

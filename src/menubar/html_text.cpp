@@ -10,35 +10,20 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/ascii.h"
+#include "core/base/utf8.h"
+
 namespace quorvik::menubar {
 
 namespace {
 
 // ---- Characters
 
-bool isAsciiAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 int hexDigitValue(char c) {
     if (isAsciiDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-std::string asciiLowered(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), asciiLower);
-    return lowered;
 }
 
 // The white space of HTML: runs of it read as one blank.
@@ -56,24 +41,6 @@ std::string_view trimmed(std::string_view text) {
 
 bool isCharacter(uint32_t codePoint) {
     return codePoint > 0 && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-}
-
-void appendUtf8(std::string& out, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += char(codePoint);
-    } else if (codePoint < 0x800) {
-        out += char(0xC0 | (codePoint >> 6));
-        out += char(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += char(0xE0 | (codePoint >> 12));
-        out += char(0x80 | ((codePoint >> 6) & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
-    } else {
-        out += char(0xF0 | (codePoint >> 18));
-        out += char(0x80 | ((codePoint >> 12) & 0x3F));
-        out += char(0x80 | ((codePoint >> 6) & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
-    }
 }
 
 // The code point whose UTF-8 form starts at text[at], and its length; a length of 0 when
@@ -198,7 +165,7 @@ std::string decodeReferences(std::string_view text) {
         // A name or number of letters and digits (and "#" before a number), then ";".
         size_t end = at;
         if (end < text.size() && text[end] == '#') ++end;
-        while (end < text.size() && (isAsciiAlpha(text[end]) || isAsciiDigit(text[end])))
+        while (end < text.size() && (isAsciiLetter(text[end]) || isAsciiDigit(text[end])))
             ++end;
         std::optional<uint32_t> codePoint;
         if (end < text.size() && text[end] == ';' && end > at) {
@@ -249,12 +216,12 @@ class HtmlTokenizer {
         while (at_ < html_.size()) {
             if (html_[at_] != '<') return text(html_.find('<', at_ + 1));
             const char after = charAt(at_ + 1);
-            if (isAsciiAlpha(after)) {
+            if (isAsciiLetter(after)) {
                 if (auto tag = readTag(at_ + 1, Token::Kind::StartTag)) return tag;
                 continue;
             }
             if (after == '/') {
-                if (isAsciiAlpha(charAt(at_ + 2))) {
+                if (isAsciiLetter(charAt(at_ + 2))) {
                     if (auto tag = readTag(at_ + 2, Token::Kind::EndTag)) return tag;
                     continue;
                 }

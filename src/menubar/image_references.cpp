@@ -6,6 +6,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include "core/base/ascii.h"
+
 namespace quorvik::menubar {
 
 namespace {
@@ -21,9 +23,7 @@ std::string expandHome(std::string_view text, std::string_view home) {
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
+        if (asciiLower(text[i]) != prefix[i]) return false;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/base/ascii.h"
+
 namespace quorvik::core::dates {
 
 namespace {
@@ -20,10 +22,6 @@ struct Abbreviation {
 };
 constexpr Abbreviation kMonthAbbreviations[] = {{"sept", 9}};
 constexpr Abbreviation kWeekdayAbbreviations[] = {{"tues", 3}, {"thur", 5}, {"thurs", 5}};
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "core/base/ascii.h"
+
 namespace quorvik::core::dates {
 
 namespace {
@@ -13,14 +15,6 @@ constexpr std::array<std::string_view, 3> kUnicodeSpaces = {
     "\xE2\x80\xAF",  // U+202F narrow no-break space
     "\xE2\x80\x89",  // U+2009 thin space
 };
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // Length of the white space at the start of the text, 0 if there is none.
 size_t whiteSpaceLength(std::string_view text) {
@@ -48,16 +42,16 @@ std::optional<std::vector<DateToken>> tokenizeDateText(std::string_view text) {
         token.spaceBefore = spaceBefore;
         spaceBefore = false;
         const char c = text[i];
-        if (isDigit(c)) {
+        if (isAsciiDigit(c)) {
             token.kind = DateToken::Kind::Number;
-            while (i < text.size() && isDigit(text[i])) {
+            while (i < text.size() && isAsciiDigit(text[i])) {
                 if (++token.digits > kMaxDateNumberDigits) return std::nullopt;
                 token.number = token.number * 10 + (text[i] - '0');
                 ++i;
             }
-        } else if (isLetter(c)) {
+        } else if (isAsciiLetter(c)) {
             token.kind = DateToken::Kind::Word;
-            while (i < text.size() && isLetter(text[i])) {
+            while (i < text.size() && isAsciiLetter(text[i])) {
                 const char letter = text[i];
                 token.word +=
                     letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;

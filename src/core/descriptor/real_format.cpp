@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/ascii.h"
+
 namespace quorvik::numbers {
 
 namespace {
@@ -17,17 +19,13 @@ bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Checks the number grammar: [+-] digits [. digits] [(e|E) [+-] digits], at least one digit
 // in the mantissa.
 bool isDecimalNumber(std::string_view text, bool& isInteger) {
     size_t i = 0;
     auto digits = [&] {
         const size_t start = i;
-        while (i < text.size() && isDigit(text[i]))
+        while (i < text.size() && isAsciiDigit(text[i]))
             ++i;
         return i - start;
     };
@@ -65,7 +63,7 @@ std::string formatReal(double value, int significantDigits) {
 
     std::string digits;  // significant digits without the point, trailing zeros dropped
     for (char c : formatted.substr(0, ePosition)) {
-        if (isDigit(c)) digits += c;
+        if (isAsciiDigit(c)) digits += c;
     }
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();

@@ -1,14 +1,11 @@
 #include "core/descriptor/source_text.h"
 
+#include "core/base/ascii.h"
 #include "core/descriptor/standard_terms.h"
 
 namespace quorvik::source {
 
 namespace {
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool isPlainIdentifier(std::string_view label) {
     if (label.empty() || !(isAsciiLetter(label[0]) || label[0] == '_')) return false;

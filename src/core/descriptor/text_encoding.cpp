@@ -8,6 +8,9 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include "core/base/ascii.h"
+#include "core/base/utf8.h"
+
 namespace quorvik::text {
 
 namespace {
@@ -25,15 +28,6 @@ void forEachCodePoint(std::string_view utf8, Sink&& sink) {
         U8_NEXT(bytes, offset, length, c);
         sink(c < 0 ? kReplacement : c);
     }
-}
-
-void appendUtf8(std::string& out, UChar32 c) {
-    uint8_t buffer[U8_MAX_LENGTH];
-    int32_t length = 0;
-    UBool failed = false;
-    U8_APPEND(buffer, length, U8_MAX_LENGTH, c, failed);
-    if (failed) return appendUtf8(out, kReplacement);
-    out.append(reinterpret_cast<const char*>(buffer), size_t(length));
 }
 
 void appendUnit(std::string& out, uint16_t unit, ByteOrder order) {
@@ -130,8 +124,7 @@ std::string utf16ToUtf8(std::string_view bytes, ByteOrder order) {
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     }
     return true;
 }
@@ -141,13 +134,7 @@ std::string toLowerCase(std::string_view utf8) {
     bool ascii = true;
     for (char c : utf8)
         ascii = ascii && uint8_t(c) < 0x80;
-    if (ascii) {
-        std::string out(utf8);
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        }
-        return out;
-    }
+    if (ascii) return asciiLowered(utf8);
     const std::u16string source = toUtf16(utf8);
     std::u16string lowered(source.size(), u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {

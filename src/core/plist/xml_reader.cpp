@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/base/base64.h"
+#include "core/base/utf8.h"
 #include "core/descriptor/text_encoding.h"
 #include "core/plist/plist_internal.h"
 
@@ -157,24 +158,6 @@ std::optional<double> parseDate(std::string_view text) {
     text = trimmed(text);
     if (digitsAt(text, 0, 4) && text.size() > 4 && text[4] == '-') return parseIsoDate(text);
     return parseReal(text);
-}
-
-void appendUtf8(std::string& out, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += char(codePoint);
-    } else if (codePoint < 0x800) {
-        out += char(0xC0 | codePoint >> 6);
-        out += char(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += char(0xE0 | codePoint >> 12);
-        out += char(0x80 | (codePoint >> 6 & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
-    } else {
-        out += char(0xF0 | codePoint >> 18);
-        out += char(0x80 | (codePoint >> 12 & 0x3F));
-        out += char(0x80 | (codePoint >> 6 & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
-    }
 }
 
 struct Tag {

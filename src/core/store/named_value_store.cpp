@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/ascii.h"
 #include "core/store/text_sorting.h"
 #include "core/value/value_description.h"
 
@@ -78,8 +79,7 @@ bool NamedValueStore::isTemporaryTableName(std::string_view name) {
     auto startsWithIgnoringCase = [&](std::string_view prefix) {
         if (name.size() < prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i) {
-            const char c = name[i];
-            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != prefix[i]) return false;
+            if (asciiLower(name[i]) != prefix[i]) return false;
         }
         return true;
     };

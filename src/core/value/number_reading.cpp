@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "core/base/ascii.h"
+
 namespace quorvik {
 
 namespace {
@@ -27,10 +29,6 @@ SignedDigits afterBlanksAndSign(std::string_view text) {
     return result;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 int64_t leadingInteger(std::string_view text) {
@@ -39,7 +37,7 @@ int64_t leadingInteger(std::string_view text) {
     int64_t value = 0;
     constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
     for (char c : number.digits) {
-        if (!isDigit(c)) break;
+        if (!isAsciiDigit(c)) break;
         const int digit = c - '0';
         if (value < (kMin + digit) / 10) {
             value = kMin;
@@ -55,8 +53,9 @@ double leadingNumber(std::string_view text) {
     const SignedDigits number = afterBlanksAndSign(text);
     const std::string_view digits = number.digits;
     const bool startsNumber =
-        !digits.empty() && (isDigit(digits.front()) ||
-                            (digits.front() == '.' && digits.size() > 1 && isDigit(digits[1])));
+        !digits.empty() &&
+        (isAsciiDigit(digits.front()) ||
+         (digits.front() == '.' && digits.size() > 1 && isAsciiDigit(digits[1])));
     if (!startsNumber) return 0;
     double value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);

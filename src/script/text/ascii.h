@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/base/ascii.h"
 #include "script/text/considerations.h"
 
 namespace quorvik::script::text::detail {
@@ -58,12 +59,7 @@ void forEachByteEqualTo(std::string_view text, char byte, OnMatch&& onMatch) {
 }
 
 inline bool hasAsciiLetter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-}
-
-inline char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return std::any_of(text.begin(), text.end(), [](char c) { return isAsciiLetter(c); });
 }
 
 // Whether ASCII texts compare byte for byte under these considerations: nothing is removed
