@@ -30,46 +30,52 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kScriptBeforeTitle =
     R"(-- A tray program's script. The program calls the handlers below when its events happen.
 -- Every handler gets the event's own arguments (if any), then two records: activeApp, the
--- application in front (missing value when there is none), and currentApp, this program
--- (log them with «event DebugLog» currentApp to see what they hold). A handler may answer
--- with a record of settings and commands for the program, as dorun does.
+-- application in front (with none in front, only the pointer, the screens and the keys
+-- held), and currentApp, this program (log them with «event DebugLog» currentApp to see
+-- what they hold). A handler may answer with a record of settings and commands for the
+-- program, as doinit and dorun do.
 
 -- The first event: settings for the rest of the run.
 on doinit(activeApp, currentApp)
 	-- savedict:1 keeps the named value store (the counts below) from one run to the
-	-- next; debuglog:1 lets «event DebugLog» write to the log.
+	-- next; debuglog:1 lets «event DebugLog» write to the log. Both are on unless a
+	-- record turns them off with 0; they are written out here to show where settings go.
 	return {savedict:1, debuglog:1}
 end doinit
 
--- The program has started. eventlist names the events that call handlers (a missing
--- handler of a listed event is reported in the log); the other keys set up the item in
--- the menu bar: its title and its menu ("-" is a separator line).
+-- The program has started. eventlist names the events that call handlers from now on (a
+-- missing handler of a listed event is reported in the log); the other keys set up the
+-- item in the menu bar: its title and its menu. Each text of the menu is an item's title,
+-- except those that start with "---": "---separatorItem" is a line between items, and
+-- others give the item before a tag, a check mark, a submenu... The program itself adds
+-- "Launch ... on Login", its version and "Quit" at the end of the menu (the autoadd...
+-- keys turn them off). While the item has a menu, a click opens the menu; the event
+-- clickmenubaritem comes only without one.
 on dorun(activeApp, currentApp)
-	return {eventlist:{"run", "quit", "clickmenubaritem", "selectmenuitem"}, ¬
+	return {eventlist:{"run", "quit", "selectmenuitem"}, ¬
 		menubaritemtitle:)";
 
 constexpr std::string_view kScriptAfterTitle = R"(, ¬
-		menuitemlist:{"Say hello", "Say goodbye", "-", "Quit"}}
+		menuitemlist:{"Say hello", "Say goodbye", "---separatorItem", "Reset counts"}}
 end dorun
 
--- The menu bar item was clicked, before its menu opens.
-on doclickmenubaritem(activeApp, currentApp)
-	«event DebugLog» "clicked in " & (localizedName of currentApp)
-end doclickmenubaritem
-
--- A menu item was chosen: title is its text, tag its number. The "quit" key ends the
--- program. Other items count how often they were chosen in the named value store's table
--- "counts" (0 when not there yet), and the menu bar item shows the new count.
+-- A menu item was chosen: title is its text, tag its number (0 unless the menu gave it
+-- one with "---tag N"). "Reset counts" empties the named value store's table "counts"
+-- and shows the program's name again. The other items count how often they were chosen
+-- in that table (0 when not there yet), and the menu bar item shows the new count.
 on doselectmenuitem(title, tag, activeApp, currentApp)
-	if title is "Quit" then return {quit:1}
+	if title is "Reset counts" then
+		«event DictDelA» {"counts"}
+		return {menubaritemtitle:localizedName of currentApp}
+	end if
 	set n to «event DictGetV» {"counts", title, 0}
 	«event DictSetV» {"counts", title, n + 1}
 	return {menubaritemtitle:title & ": " & (n + 1)}
 end doselectmenuitem
 
--- The program is about to end. Its properties and the store are saved after this.
+-- The program is about to end. The script's properties and the store are saved after this.
 on doquit(activeApp, currentApp)
-	«event DebugLog» "bye"
+	«event DebugLog» "bye from " & (localizedName of currentApp)
 end doquit
 )";
 

@@ -73,12 +73,10 @@ script="$bundle/Contents/Resources/Scripts/main.scpt"
 expect "the example script compiles" 0 "" "" \
     "$quorvik" script compile "$script" -o "$scratch/compiled.scpt"
 expect "dorun sets up the menu bar item with the program's name" 0 \
-    '{eventlist:{"run", "quit", "clickmenubaritem", "selectmenuitem"}, menubaritemtitle:"My App 2", menuitemlist:{"Say hello", "Say goodbye", "-", "Quit"}}' \
+    '{eventlist:{"run", "quit", "selectmenuitem"}, menubaritemtitle:"My App 2", menuitemlist:{"Say hello", "Say goodbye", "---separatorItem", "Reset counts"}}' \
     "" "$quorvik" script run "$script" dorun active current
 expect "a chosen menu item counts in the store" 0 '{menubaritemtitle:"Say hello: 1"}' "" \
     "$quorvik" script run "$script" doselectmenuitem "Say hello" 1 active current
-expect "Quit ends the program" 0 '{quit:1}' "" \
-    "$quorvik" script run "$script" doselectmenuitem Quit 4 active current
 for key in "<key>CFBundleName</key><string>My App 2</string>" \
     "<key>CFBundleIdentifier</key><string>org.quorvik.My-App-2</string>" \
     "<key>CFBundleShortVersionString</key><string>1.0</string>" \
@@ -145,7 +143,7 @@ odd_bundle="$scratch/odd/$odd_name.app"
 expect "new takes a name with quotes and a line break" 0 "$odd_bundle" "" \
     "$quorvik" new "$odd_name" --folder "$scratch/odd"
 expect "the title keeps the name" 0 \
-    '{eventlist:{"run", "quit", "clickmenubaritem", "selectmenuitem"}, menubaritemtitle:"Say \"hi\"\\\n2day", menuitemlist:{"Say hello", "Say goodbye", "-", "Quit"}}' \
+    '{eventlist:{"run", "quit", "selectmenuitem"}, menubaritemtitle:"Say \"hi\"\\\n2day", menuitemlist:{"Say hello", "Say goodbye", "---separatorItem", "Reset counts"}}' \
     "" "$quorvik" script run "$odd_bundle/Contents/Resources/Scripts/main.scpt" dorun a c
 grep -qF "<string>sayhi2day</string>" "$odd_bundle/Contents/Info.plist" ||
     fail "scheme of an odd name" "Info.plist holds" "sayhi2day" "$(cat "$odd_bundle/Contents/Info.plist")"
