@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -94,40 +95,32 @@ struct Atoms {
     Atom wmPid = None;
 };
 
-// The items of a 32-bit property (windows, cardinals); empty when it is missing or has
-// another format. Xlib hands 32-bit items out as C longs.
-std::vector<unsigned long> readItems(Display* display, Window window, Atom property,
-                                     long maxItems) {
+// A property's items, when they have the width the container's items stand for: 8 bits
+// for text (STRING, UTF8_STRING...), 32 for windows and cardinals, which Xlib hands out as
+// C longs. Empty when the property is missing or has another width. At most maxLength
+// 32-bit units are read, the unit X counts in.
+template <typename Items>
+Items readProperty(Display* display, Window window, Atom property, long maxLength) {
+    using Item = typename Items::value_type;
+    static_assert(std::is_same_v<Item, char> || std::is_same_v<Item, unsigned long>);
+    constexpr int kFormat = std::is_same_v<Item, char> ? 8 : 32;
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* raw = nullptr;
     const int status =
-        XGetWindowProperty(display, window, property, 0, maxItems, False, AnyPropertyType, &type,
+        XGetWindowProperty(display, window, property, 0, maxLength, False, AnyPropertyType, &type,
                            &format, &count, &remaining, &raw);
     const XMemory<unsigned char> owned(raw);
-    if (status != Success || format != 32 || !raw) return {};
-    const auto* items = reinterpret_cast<const unsigned long*>(raw);
-    return {items, items + count};
+    if (status != Success || format != kFormat || !raw) return {};
+    const auto* items = reinterpret_cast<const Item*>(raw);
+    return Items(items, items + count);
 }
 
-// The bytes of an 8-bit property (STRING, UTF8_STRING...); empty when it is missing or has
-// another format.
-std::string readBytes(Display* display, Window window, Atom property) {
-    constexpr long kMaxLongs = 1024;  // 4 KiB: names and host names are far shorter
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* raw = nullptr;
-    const int status =
-        XGetWindowProperty(display, window, property, 0, kMaxLongs, False, AnyPropertyType, &type,
-                           &format, &count, &remaining, &raw);
-    const XMemory<unsigned char> owned(raw);
-    if (status != Success || format != 8 || !raw) return {};
-    return std::string(reinterpret_cast<const char*>(raw), count);
-}
+// The items of a 32-bit property: windows, cardinals.
+using LongItems = std::vector<unsigned long>;
+constexpr long kMaxTextLength = 1024;  // 4 KiB: names and host names are far shorter
 
 // What a window tells about the application that owns it.
 struct WindowFacts {
@@ -184,18 +177,20 @@ std::optional<WindowFacts> readWindowFacts(Display* display, Window window, cons
                                            ErrorTrap& trap) {
     trap.takeCaught();
     WindowFacts facts;
-    const std::vector<unsigned long> pid = readItems(display, window, atoms.wmPid, 1);
+    const auto pid = readProperty<LongItems>(display, window, atoms.wmPid, 1);
     // Process ids are positive 32-bit numbers; anything else is no process id at all.
     if (!pid.empty() && pid[0] > 0 && pid[0] <= 0x7fffffff) facts.pid = int64_t(pid[0]);
     // WM_CLASS is the instance name and the class name, each ended by a NUL.
-    const std::string wmClass = readBytes(display, window, XA_WM_CLASS);
+    const std::string wmClass =
+        readProperty<std::string>(display, window, XA_WM_CLASS, kMaxTextLength);
     const size_t end = wmClass.find('\0');
     facts.instance = wmClass.substr(0, end);
     if (end != std::string::npos) {
         const std::string rest = wmClass.substr(end + 1);
         facts.className = rest.substr(0, rest.find('\0'));
     }
-    const std::string machine = readBytes(display, window, XA_WM_CLIENT_MACHINE);
+    const std::string machine =
+        readProperty<std::string>(display, window, XA_WM_CLIENT_MACHINE, kMaxTextLength);
     if (trap.takeCaught()) return std::nullopt;
     if (!runsHere(machine)) {
         facts.machine = machine;
@@ -387,8 +382,8 @@ struct X11Workspace::State {
         constexpr long kMaxClients = 65536;
         Display* x = display.get();
         ErrorTrap trap(x);
-        const std::vector<unsigned long> listed = readItems(x, root, atoms.clientList, kMaxClients);
-        const std::vector<unsigned long> active = readItems(x, root, atoms.activeWindow, 1);
+        const auto listed = readProperty<LongItems>(x, root, atoms.clientList, kMaxClients);
+        const auto active = readProperty<LongItems>(x, root, atoms.activeWindow, 1);
         activeWindow = active.empty() ? None : Window(active[0]);
 
         std::unordered_map<Window, WindowFacts> known = std::move(facts);
