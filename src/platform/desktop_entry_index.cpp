@@ -80,25 +80,18 @@ void DesktopEntryIndex::read(std::vector<fs::path> folders) {
     folders_ = std::move(folders);
 }
 
-// The .desktop files under a folder and its subfolders by id, stamping each folder.
+// The .desktop files under a folder and its subfolders by id without the extension,
+// stamping each folder.
 std::vector<std::pair<std::string, fs::path>> DesktopEntryIndex::entryFilesIn(
     const fs::path& folder) {
+    constexpr std::string_view kExtension = ".desktop";
     std::vector<std::pair<std::string, fs::path>> files;
     stamps_.push_back(stampOf(folder));
-    std::error_code error;
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
-                                          error);
-    for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
-        const fs::path& path = walk->path();
-        std::error_code typeError;
-        if (walk->is_directory(typeError)) {
-            stamps_.push_back(stampOf(path));
-            continue;
-        }
-        if (path.extension() != ".desktop" || !walk->is_regular_file(typeError)) continue;
-        std::string id = path.lexically_relative(folder).replace_extension().string();
-        std::replace(id.begin(), id.end(), '/', '-');
-        files.emplace_back(std::move(id), path);
+    for (DesktopEntryFile& file : desktopEntryFilesIn(folder, [this](const fs::path& subfolder) {
+             stamps_.push_back(stampOf(subfolder));
+         })) {
+        file.id.resize(file.id.size() - kExtension.size());
+        files.emplace_back(std::move(file.id), std::move(file.path));
     }
     std::sort(files.begin(), files.end());
     return files;
