@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 
 #include "../support/scoped_environment.h"
 #include "../support/temp_folder.h"
+#include "desktop_entry_samples.h"
 
 namespace quorvik::platform {
 namespace {
@@ -20,14 +20,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = DesktopEntryIndex::Clock;
 
-void writeFile(const fs::path& path, const std::string& contents) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << contents;
-}
-
-std::string desktopEntry(const std::string& name, const std::string& moreLines = "") {
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\n" + moreLines;
-}
+using testing::desktopEntry;
+using testing::writeFile;
 
 // Folder times come from the kernel's coarse clock: a change within the same tick as the
 // one before would leave the folder's time as the index last saw it.
@@ -62,36 +56,8 @@ class DesktopEntryIndexTest : public ::testing::Test {
 };
 
 TEST_F(DesktopEntryIndexTest, AnApplicationMatchesByStartupWMClassThenIdThenProgram) {
-    const fs::path user = userEntries(), system = systemEntries();
-    writeFile(user / "org.example.Tester.desktop",
-              desktopEntry("Tester", "StartupWMClass=QuorvikTester\n"));
-    writeFile(user / "org.example.Instance.desktop",
-              desktopEntry("Instance Only", "StartupWMClass=inst-only\n"));
-    writeFile(user / "CalcFake.desktop", desktopEntry("Calc Fake"));
-    writeFile(user / "org.example.IdMatch.desktop", desktopEntry("By Id"));
-    writeFile(user / "org.example.Prio.desktop",
-              desktopEntry("By Class", "StartupWMClass=Priority\n"));
-    writeFile(user / "org.example.Editor.desktop",
-              desktopEntry("Editor", "Exec=/opt/elsewhere/quorvik-fake-editor %F\n"));
-    writeFile(user / "org.example.Viewer.desktop",
-              desktopEntry("Viewer", "Exec=env LANG=C quorvik-fake-viewer --new\n"));
-    writeFile(user / "org.example.Shadow.desktop", desktopEntry("Home Shadow"));
-    writeFile(system / "org.example.Shadow.desktop", desktopEntry("System Shadow"));
-    writeFile(user / "org.example.Gone.desktop",
-              desktopEntry("Gone For Good", "StartupWMClass=Gone\nHidden=true\n"));
-    writeFile(system / "org.example.Gone.desktop",
-              desktopEntry("Still Here", "StartupWMClass=Gone\n"));
-    writeFile(system / "vendor" / "tool.desktop",
-              desktopEntry("Vendor Tool", "StartupWMClass=VendorTool\n"));
-    writeFile(user / "org.example.Link.desktop",
-              "[Desktop Entry]\nType=Link\nName=A Link\nStartupWMClass=LinkThing\n"
-              "URL=https://example.org/\n");
-    writeFile(user / "b.twin.desktop", desktopEntry("Second Twin", "StartupWMClass=Twin\n"));
-    writeFile(user / "a.twin.desktop", desktopEntry("First Twin", "StartupWMClass=Twin\n"));
-    writeFile(user / "zz.home.desktop", desktopEntry("Home Claim", "StartupWMClass=Claimed\n"));
-    writeFile(system / "aa.system.desktop",
-              desktopEntry("System Claim", "StartupWMClass=Claimed\n"));
-    writeFile(user / "org.example.NoGroup.desktop", "[Something Else]\nName=No\n");
+    const fs::path system = systemEntries();
+    testing::writeLookupSamples(userEntries(), system);
     ASSERT_TRUE(index_.refresh(start_));
 
     struct Row {
