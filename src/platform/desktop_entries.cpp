@@ -1,7 +1,9 @@
 #include "platform/desktop_entries.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
 
 namespace quorvik::platform {
 
@@ -38,6 +40,27 @@ std::vector<fs::path> xdgDataFolders() {
         rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     }
     return folders;
+}
+
+std::vector<DesktopEntryFile> desktopEntryFilesIn(
+    const fs::path& folder, const std::function<void(const fs::path&)>& visitSubfolder) {
+    std::vector<DesktopEntryFile> files;
+    std::error_code error;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
+                                          error);
+    for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
+        const fs::path& path = walk->path();
+        std::error_code typeError;
+        if (walk->is_directory(typeError)) {
+            if (visitSubfolder) visitSubfolder(path);
+            continue;
+        }
+        if (path.extension() != ".desktop" || !walk->is_regular_file(typeError)) continue;
+        std::string id = path.lexically_relative(folder).string();
+        std::replace(id.begin(), id.end(), '/', '-');
+        files.push_back({path, std::move(id)});
+    }
+    return files;
 }
 
 KeyFilePointer readDesktopEntry(const fs::path& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,20 @@ namespace quorvik::platform {
 // then each absolute folder of $XDG_DATA_DIRS (else /usr/local/share and /usr/share). Read
 // on every call, so that a changed environment counts.
 std::vector<std::filesystem::path> xdgDataFolders();
+
+// A .desktop file under an applications folder, and its desktop file id: its path below
+// the folder with each '/' as '-' ("kde/foo.desktop" is "kde-foo.desktop").
+struct DesktopEntryFile {
+    std::filesystem::path path;
+    std::string id;
+};
+
+// The .desktop files under an applications folder and its subfolders, in no particular
+// order; each subfolder met goes to visitSubfolder, when there is one. A folder that is
+// missing or cannot be read has none.
+std::vector<DesktopEntryFile> desktopEntryFilesIn(
+    const std::filesystem::path& folder,
+    const std::function<void(const std::filesystem::path&)>& visitSubfolder = {});
 
 // The entry's key file, or none when it cannot be read or has no [Desktop Entry] group.
 KeyFilePointer readDesktopEntry(const std::filesystem::path& path);

@@ -9,6 +9,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/desktop/exported_dbus_object.h"
 #include "platform/desktop/status_item_images.h"
 #include "platform/glib_handles.h"
 
@@ -16,7 +17,6 @@ namespace quorvik::platform::desktop {
 
 namespace {
 
-constexpr const char* kInterface = "com.canonical.dbusmenu";
 constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr const char* kIntrospection = R"xml(
 <node>
@@ -189,10 +189,8 @@ struct DbusMenuExporter::State {
         ClosedByChoice,  // an item was chosen and the close was reported before the host's
     };
 
-    GObjectPointer<GDBusConnection> connection;
     Callbacks callbacks;
-    NodeInfoPointer introspection;
-    ObjectRegistration registration;
+    ExportedDbusObject exported;
     MenuPointer menu;
     std::vector<Node> nodes;  // indexed by id
     uint32_t revision = 1;
@@ -233,8 +231,7 @@ struct DbusMenuExporter::State {
 
     void publishRevision() {
         ++revision;
-        g_dbus_connection_emit_signal(connection.get(), nullptr, kObjectPath, kInterface,
-                                      "LayoutUpdated", g_variant_new("(ui)", revision, 0), nullptr);
+        exported.emit("LayoutUpdated", g_variant_new("(ui)", revision, 0));
     }
 
     void refresh() {
@@ -424,38 +421,24 @@ struct DbusMenuExporter::State {
         if (name == "IconThemePath") return g_variant_new_strv(nullptr, 0);
         return nullptr;
     }
-
-    static void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                             const gchar* method, GVariant* parameters,
-                             GDBusMethodInvocation* invocation, gpointer self) {
-        static_cast<State*>(self)->call(method, parameters, invocation);
-    }
-
-    static GVariant* onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                   const gchar* name, GError** error, gpointer) {
-        GVariant* value = property(name);
-        if (!value)
-            g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", name);
-        return value;
-    }
 };
 
 Result<std::unique_ptr<DbusMenuExporter>> DbusMenuExporter::create(GDBusConnection* connection,
                                                                    Callbacks callbacks) {
-    static const GDBusInterfaceVTable vtable{
-        &State::onMethodCall, &State::onGetProperty, nullptr, {}};
     if (!connection) return fail("no D-Bus connection for the menu");
     auto state = std::make_unique<State>();
-    state->connection.reset(G_DBUS_CONNECTION(g_object_ref(connection)));
     state->callbacks = std::move(callbacks);
-    ErrorSlot error;
-    state->introspection.reset(g_dbus_node_info_new_for_xml(kIntrospection, error.out()));
-    if (!state->introspection) return fail("the menu interface does not parse: " + error.message());
-    const guint id = g_dbus_connection_register_object(connection, kObjectPath,
-                                                       state->introspection->interfaces[0], &vtable,
-                                                       state.get(), nullptr, error.out());
-    if (id == 0) return fail("the menu cannot be exported at /MenuBar: " + error.message());
-    state->registration = ObjectRegistration(connection, id);
+    State* const served = state.get();
+    Result<ExportedDbusObject> exported =
+        ExportedDbusObject::create(connection, kObjectPath, kIntrospection,
+                                   {.call =
+                                        [served](const std::string& method, GVariant* parameters,
+                                                 GDBusMethodInvocation* invocation) {
+                                            served->call(method, parameters, invocation);
+                                        },
+                                    .property = &State::property});
+    if (!exported) return fail("the menu " + exported.error().message);
+    state->exported = std::move(exported).value();
     state->rebuild();
     return std::unique_ptr<DbusMenuExporter>(new DbusMenuExporter(std::move(state)));
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/desktop/dbus_menu_exporter.h"
+#include "platform/desktop/exported_dbus_object.h"
 #include "platform/desktop/status_item_images.h"
 #include "platform/glib_handles.h"
 
@@ -150,17 +151,11 @@ class SniStatusItem final : public StatusItem {
     void call(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation);
     void activate(GDBusMethodInvocation* invocation);
     void changed(std::initializer_list<const char*> properties);
-    void emit(const char* signal, GVariant* parameters = nullptr) const;
     void titleChanged();
     void updateIcon();
     void registerWithWatcher();
     void rememberPoint(gint32 x, gint32 y);
 
-    static void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                             const gchar* method, GVariant* parameters,
-                             GDBusMethodInvocation* invocation, gpointer self);
-    static GVariant* onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                   const gchar* name, GError** error, gpointer self);
     static void onNameAcquired(GDBusConnection*, const gchar*, gpointer self);
     static void onNameLost(GDBusConnection*, const gchar*, gpointer self);
     static void onWatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);
@@ -186,8 +181,7 @@ class SniStatusItem final : public StatusItem {
 
     // Released in the reverse order: no host reaches the item once its name is gone.
     std::unique_ptr<DbusMenuExporter> menuExporter_;
-    NodeInfoPointer introspection_;
-    ObjectRegistration registration_;
+    ExportedDbusObject exported_;
     BusNameOwnership nameOwnership_;
     BusNameWatch watcherWatch_;
     GObjectPointer<GCancellable> pendingCalls_{g_cancellable_new()};
@@ -202,7 +196,6 @@ SniStatusItem::SniStatusItem(SniStatusBar& bar)
       connection_(bar.connection_),
       busName_("org.kde.StatusNotifierItem-" + std::to_string(::getpid()) + "-" +
                std::to_string(++bar.itemsCreated_)) {
-    static const GDBusInterfaceVTable vtable{&onMethodCall, &onGetProperty, nullptr, {}};
     updateIcon();
     attentionPixmaps_ = VariantRef::adopt(pixmapsVariant({}));
 
@@ -223,20 +216,17 @@ SniStatusItem::SniStatusItem(SniStatusBar& bar)
     }
     menuExporter_ = std::move(exporter).value();
 
-    ErrorSlot error;
-    introspection_.reset(g_dbus_node_info_new_for_xml(kIntrospection, error.out()));
-    if (!introspection_) {
-        bar_.log("the status item is not shown: " + error.message());
+    Result<ExportedDbusObject> exported = ExportedDbusObject::create(
+        connection_, kItemPath, kIntrospection,
+        {.call = [this](
+                     const std::string& method, GVariant* parameters,
+                     GDBusMethodInvocation* invocation) { call(method, parameters, invocation); },
+         .property = [this](const std::string& name) { return property(name); }});
+    if (!exported) {
+        bar_.log("the status item is not shown: it " + exported.error().message);
         return;
     }
-    const guint id = g_dbus_connection_register_object(
-        connection_, kItemPath, introspection_->interfaces[0], &vtable, this, nullptr, error.out());
-    if (id == 0) {
-        bar_.log("the status item is not shown: it cannot be exported at " +
-                 std::string(kItemPath) + ": " + error.message());
-        return;
-    }
-    registration_ = ObjectRegistration(connection_, id);
+    exported_ = std::move(exported).value();
 
     // The object is in place before the name appears, so a host that sees the name can read
     // it at once.
@@ -268,13 +258,13 @@ void SniStatusItem::setStyledTitle(const std::optional<StyledText>& title) {
 
 void SniStatusItem::titleChanged() {
     changed({"Title", "XAyatanaLabel"});
-    emit("NewTitle");
-    emit("XAyatanaNewLabel", g_variant_new("(@ss)", stringVariant(label()), ""));
+    exported_.emit("NewTitle");
+    exported_.emit("XAyatanaNewLabel", g_variant_new("(@ss)", stringVariant(label()), ""));
     // Without a picture the icon is the title drawn.
     if (!image_) {
         updateIcon();
         changed({"IconPixmap"});
-        emit("NewIcon");
+        exported_.emit("NewIcon");
     }
 }
 
@@ -282,7 +272,7 @@ void SniStatusItem::setImage(ImagePointer image) {
     image_ = std::move(image);
     updateIcon();
     changed({"IconPixmap"});
-    emit("NewIcon");
+    exported_.emit("NewIcon");
 }
 
 void SniStatusItem::setAlternateImage(ImagePointer image) {
@@ -290,20 +280,20 @@ void SniStatusItem::setAlternateImage(ImagePointer image) {
     attentionPixmaps_ = VariantRef::adopt(pixmapsVariant(
         alternateImage_ ? statusIconPixmaps(*alternateImage_) : std::vector<ArgbPixmap>{}));
     changed({"AttentionIconPixmap"});
-    emit("NewAttentionIcon");
+    exported_.emit("NewAttentionIcon");
 }
 
 void SniStatusItem::setToolTip(const std::string& toolTip) {
     toolTip_ = toolTip;
     changed({"ToolTip"});
-    emit("NewToolTip");
+    exported_.emit("NewToolTip");
 }
 
 void SniStatusItem::setMenu(MenuPointer menu) {
     menu_ = std::move(menu);
     if (menuExporter_) menuExporter_->setMenu(menu_);
     changed({"ItemIsMenu", "Menu"});
-    emit("NewMenu");
+    exported_.emit("NewMenu");
 }
 
 void SniStatusItem::popUpMenu(MenuPointer menu) {
@@ -343,7 +333,7 @@ GVariant* SniStatusItem::property(const std::string& name) const {
 
 // Hosts listen to the New* signals; PropertiesChanged is for generic D-Bus clients.
 void SniStatusItem::changed(std::initializer_list<const char*> properties) {
-    if (!registration_.get()) return;
+    if (!exported_) return;
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
     for (const char* name : properties) {
@@ -356,16 +346,6 @@ void SniStatusItem::changed(std::initializer_list<const char*> properties) {
     g_dbus_connection_emit_signal(
         connection_, nullptr, kItemPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
         g_variant_new("(sa{sv}as)", kItemInterface, &builder, nullptr), nullptr);
-}
-
-void SniStatusItem::emit(const char* signal, GVariant* parameters) const {
-    if (!registration_.get()) {
-        // Nobody takes the floating parameters: they are sunk and dropped here.
-        const VariantRef unsent = VariantRef::adopt(parameters);
-        return;
-    }
-    g_dbus_connection_emit_signal(connection_, nullptr, kItemPath, kItemInterface, signal,
-                                  parameters, nullptr);
 }
 
 void SniStatusItem::rememberPoint(gint32 x, gint32 y) {
@@ -430,20 +410,6 @@ void SniStatusItem::registerWithWatcher() {
                            "RegisterStatusNotifierItem", g_variant_new("(s)", busName_.c_str()),
                            nullptr, G_DBUS_CALL_FLAGS_NONE, -1, pendingCalls_.get(), &onRegistered,
                            new PendingRegistration{lifetime_, this});
-}
-
-void SniStatusItem::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                 const gchar* method, GVariant* parameters,
-                                 GDBusMethodInvocation* invocation, gpointer self) {
-    static_cast<SniStatusItem*>(self)->call(method, parameters, invocation);
-}
-
-GVariant* SniStatusItem::onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                       const gchar* name, GError** error, gpointer self) {
-    GVariant* value = static_cast<SniStatusItem*>(self)->property(name);
-    if (!value)
-        g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", name);
-    return value;
 }
 
 void SniStatusItem::onNameAcquired(GDBusConnection*, const gchar*, gpointer self) {

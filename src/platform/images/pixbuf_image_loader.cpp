@@ -142,25 +142,9 @@ std::optional<std::string> fetch(const std::string& url, const DownloadLimits& l
 
 // ---- Where applications and icons live ----
 
-struct DesktopEntryFile {
-    fs::path path;
-    std::string id;  // "kde/foo.desktop" under an applications folder is "kde-foo.desktop"
-};
-
 // The desktop entries under an applications folder and its subfolders, ordered by id.
 std::vector<DesktopEntryFile> desktopEntriesIn(const fs::path& folder) {
-    std::vector<DesktopEntryFile> entries;
-    std::error_code error;
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
-                                          error);
-    for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
-        const fs::path& path = walk->path();
-        std::error_code typeError;
-        if (path.extension() != ".desktop" || !walk->is_regular_file(typeError)) continue;
-        std::string id = path.lexically_relative(folder).string();
-        std::replace(id.begin(), id.end(), '/', '-');
-        entries.push_back({path, std::move(id)});
-    }
+    std::vector<DesktopEntryFile> entries = desktopEntryFilesIn(folder);
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.id < b.id; });
     return entries;

@@ -12,6 +12,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include "platform/desktop/exported_dbus_object.h"
 #include "platform/glib_handles.h"
 #include "platform/main_loop.h"
 
@@ -156,17 +157,23 @@ class FakeWatcher {
     };
 
     FakeWatcher(MainLoop& loop, GDBusConnection* connection) {
-        static const GDBusInterfaceVTable vtable{&FakeWatcher::onMethodCall, nullptr, nullptr, {}};
-        introspection_.reset(
-            g_dbus_node_info_new_for_xml("<node><interface name='org.kde.StatusNotifierWatcher'>"
-                                         "<method name='RegisterStatusNotifierItem'>"
-                                         "<arg type='s' name='service' direction='in'/></method>"
-                                         "</interface></node>",
-                                         nullptr));
-        registration_ = ObjectRegistration(
-            connection, g_dbus_connection_register_object(connection, "/StatusNotifierWatcher",
-                                                          introspection_->interfaces[0], &vtable,
-                                                          this, nullptr, nullptr));
+        Result<ExportedDbusObject> exported = ExportedDbusObject::create(
+            connection, "/StatusNotifierWatcher",
+            "<node><interface name='org.kde.StatusNotifierWatcher'>"
+            "<method name='RegisterStatusNotifierItem'>"
+            "<arg type='s' name='service' direction='in'/></method>"
+            "</interface></node>",
+            {.call =
+                 [this](const std::string&, GVariant* parameters,
+                        GDBusMethodInvocation* invocation) {
+                     const gchar* service;
+                     g_variant_get(parameters, "(&s)", &service);
+                     registrations_.push_back(
+                         {g_dbus_method_invocation_get_sender(invocation), service});
+                     g_dbus_method_invocation_return_value(invocation, nullptr);
+                 },
+             .property = nullptr});
+        if (exported) exported_ = std::move(exported).value();
         ownership_ = BusNameOwnership(g_bus_own_name_on_connection(
             connection, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
             [](GDBusConnection*, const gchar*, gpointer self) {
@@ -180,17 +187,7 @@ class FakeWatcher {
     const std::vector<Registration>& registrations() const { return registrations_; }
 
   private:
-    static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
-                             const gchar*, GVariant* parameters, GDBusMethodInvocation* invocation,
-                             gpointer self) {
-        const gchar* service;
-        g_variant_get(parameters, "(&s)", &service);
-        static_cast<FakeWatcher*>(self)->registrations_.push_back({sender, service});
-        g_dbus_method_invocation_return_value(invocation, nullptr);
-    }
-
-    NodeInfoPointer introspection_;
-    ObjectRegistration registration_;
+    ExportedDbusObject exported_;
     BusNameOwnership ownership_;
     bool owned_ = false;
     std::vector<Registration> registrations_;

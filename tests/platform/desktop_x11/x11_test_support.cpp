@@ -1,6 +1,5 @@
 #include "x11_test_support.h"
 
-#include <fstream>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -56,8 +55,6 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 }  // namespace quorvik::platform
 
 namespace quorvik::platform::desktop::x11test {
-
-namespace fs = std::filesystem;
 
 TestDisplay::TestDisplay() : display_(XOpenDisplay(nullptr)) {}
 
@@ -133,11 +130,6 @@ ChildProcess::~ChildProcess() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
-}
-
-void writeFile(const fs::path& path, const std::string& contents) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
 }
 
 bool turnLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

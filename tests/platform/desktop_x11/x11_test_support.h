@@ -86,9 +86,6 @@ class ChildProcess {
 
 using quorvik::testing::TempFolder;
 
-// Writes the file, making its folders.
-void writeFile(const std::filesystem::path& path, const std::string& contents);
-
 // Turns GLib's default main context until the condition holds or the time is up; whether
 // it holds.
 bool turnLoopUntil(const std::function<bool()>& condition,

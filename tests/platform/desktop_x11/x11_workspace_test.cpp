@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../desktop_entry_samples.h"
 #include "x11_test_support.h"
 
 namespace quorvik::platform::desktop {
@@ -16,9 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::desktopEntry;
+using testing::writeFile;
 using x11test::ChildProcess;
 using x11test::turnLoopUntil;
-using x11test::writeFile;
 
 // What a window says about its owner; what is missing is not set at all.
 struct WindowDescription {
@@ -45,10 +47,6 @@ RunningApplication application(std::optional<std::string> name,
 RunningApplication activeOne(RunningApplication record) {
     record.active = true;
     return record;
-}
-
-std::string desktopEntry(const std::string& name, const std::string& moreLines = "") {
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\n" + moreLines;
 }
 
 class X11WorkspaceTest : public ::testing::Test {
@@ -118,29 +116,7 @@ class X11WorkspaceTest : public ::testing::Test {
 
 TEST_F(X11WorkspaceTest, NamesEachApplicationAfterTheDesktopEntryItsWindowMatches) {
     const fs::path user = userEntries(), system = systemEntries();
-    writeFile(user / "org.example.Tester.desktop",
-              desktopEntry("Tester", "StartupWMClass=QuorvikTester\n"));
-    writeFile(user / "org.example.Instance.desktop",
-              desktopEntry("Instance Only", "StartupWMClass=inst-only\n"));
-    writeFile(user / "CalcFake.desktop", desktopEntry("Calc Fake"));
-    writeFile(user / "org.example.IdMatch.desktop", desktopEntry("By Id"));
-    writeFile(user / "org.example.Prio.desktop",
-              desktopEntry("By Class", "StartupWMClass=Priority\n"));
-    writeFile(user / "org.example.Editor.desktop",
-              desktopEntry("Editor", "Exec=/opt/elsewhere/quorvik-fake-editor %F\n"));
-    writeFile(user / "org.example.Viewer.desktop",
-              desktopEntry("Viewer", "Exec=env LANG=C quorvik-fake-viewer --new\n"));
-    writeFile(user / "org.example.Shadow.desktop", desktopEntry("Home Shadow"));
-    writeFile(system / "org.example.Shadow.desktop", desktopEntry("System Shadow"));
-    writeFile(user / "org.example.Gone.desktop",
-              desktopEntry("Gone For Good", "StartupWMClass=Gone\nHidden=true\n"));
-    writeFile(system / "org.example.Gone.desktop",
-              desktopEntry("Still Here", "StartupWMClass=Gone\n"));
-    writeFile(system / "vendor" / "tool.desktop",
-              desktopEntry("Vendor Tool", "StartupWMClass=VendorTool\n"));
-    writeFile(user / "org.example.Link.desktop",
-              "[Desktop Entry]\nType=Link\nName=A Link\nStartupWMClass=LinkThing\n"
-              "URL=https://example.org/\n");
+    testing::writeLookupSamples(user, system);
 
     const auto editor = runProgramNamed("quorvik-fake-editor");
     const auto viewer = runProgramNamed("quorvik-fake-viewer");
