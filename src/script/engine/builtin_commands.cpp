@@ -83,7 +83,17 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
         case Command::DateFromText: {
             auto text = textOf(direct, context_);
             if (!text) return std::move(text).error();
-            const auto date = core::dates::parseDate(*text, core::dates::currentDate());
+            std::optional<core::dates::ScriptDate> date;
+            if (const Expr* relativeTo = parameter(CommandParameter::RelativeTo)) {
+                auto base = evaluateDereferenced(*relativeTo, frame);
+                if (!base) return base;
+                auto baseDate = coerce(*base, "ldt "_4cc, context_);
+                if (!baseDate) return baseDate;
+                date = core::dates::parseDateRelativeTo(
+                    *text, core::dates::ScriptDate{baseDate->asDateSeconds()});
+            } else {
+                date = core::dates::parseDate(*text, core::dates::currentDate());
+            }
             if (!date) {
                 return ScriptError{.number = -30720,
                                    .message = "Invalid date and time date " +

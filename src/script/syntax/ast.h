@@ -207,7 +207,7 @@ enum class Command : uint8_t {
     RandomNumber,    // random number [x] [from a] [to b] [with seed s]
     DoShellScript,   // do shell script t
     CurrentDate,     // current date
-    DateFromText,    // date "…"
+    DateFromText,    // date "…" [of | in | relative to d]
     Log,             // log x
     Delay,           // delay x
     Get,             // get x
@@ -215,7 +215,7 @@ enum class Command : uint8_t {
 };
 
 // Parameters of commands, by role.
-enum class CommandParameter : uint8_t { Direct, In, From, To, WithSeed, Rounding };
+enum class CommandParameter : uint8_t { Direct, In, From, To, WithSeed, Rounding, RelativeTo };
 
 struct CommandExpr final : Expr {
     CommandExpr() : Expr(ExprKind::Command) {}

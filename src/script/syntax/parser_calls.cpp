@@ -113,6 +113,15 @@ ExprPtr Parser::parseCommand() {
         node->direct = parseUnary();
         if (!node->direct) return nullptr;
         node->range = join(node->range, node->direct->range);
+        // date "2:30 am" of d: the text read against another date, which lends the parts
+        // the text leaves out.
+        if (state_.acceptWord("of") || state_.acceptWord("in") ||
+            state_.acceptWords({"relative", "to"})) {
+            ExprPtr base = parseUnary();
+            if (!base) return nullptr;
+            node->range = join(node->range, base->range);
+            node->parameters.emplace_back(CommandParameter::RelativeTo, std::move(base));
+        }
         return node;
     }
     if (state_.atWord("log")) {

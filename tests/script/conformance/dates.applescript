@@ -104,3 +104,36 @@ day of d1
 (month of date "Friday, November 9, 2007") as text
 -- expect: "November"
 -- source: LG constant (Coercions Supported)
+
+-- test: a time read against another date's day
+date "2:30 am" of date "Jan 1, 2008"
+-- expect: date "Tuesday, January 1, 2008 at 2:30:00 AM"
+-- source: LG date (relative dates)
+
+-- test: relative to and in read against a date too
+set d to date "Jan 1, 2008"
+{date "2:30 am" relative to d, date "3 PM" in d} = {date "Jan 1, 2008 2:30 AM", date "Jan 1, 2008 3:00 PM"}
+-- expect: true
+-- source: LG date (relative dates)
+
+-- test: a day read against a date keeps its time of day
+date "1/24/2009" of date "Jan 1, 2008 10:30 am"
+-- expect: date "Saturday, January 24, 2009 at 10:30:00 AM"
+-- source: LG date (relative dates)
+
+-- test: the other date is left as it was
+set d to date "Jan 1, 2008"
+set e to date "2:30 am" of d
+{time of d, time of e, day of e}
+-- expect: {0, 9000, 1}
+-- source: LG date (relative dates)
+
+-- test: a time that is no time, read against a date
+date "25:30" of date "Jan 1, 2008"
+-- expect error -30720
+-- source: LG date
+
+-- test: a relative date needs a date to read against
+date "2:30 am" of 3
+-- expect error -1700
+-- source: LG date
