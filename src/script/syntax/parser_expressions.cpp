@@ -492,10 +492,14 @@ ExprPtr Parser::parseListOrRecord(Punct close) {
          first.kind == TokenKind::Raw);
     bool multiWordLabel = false;
     if (!isRecord && close == Punct::RightBrace && first.kind == TokenKind::Word) {
-        // {text item delimiters:…} and other multi-word property labels.
+        // {text item delimiters:…} and other multi-word property labels; the words must
+        // name a property term, so {count {name:…}} is a list that counts a record.
+        std::string phrase = first.folded;
         for (size_t words = 2; words <= 3 && !multiWordLabel; ++words) {
+            if (state_.peek(words - 1).kind != TokenKind::Word) break;
+            phrase += " " + state_.peek(words - 1).folded;
             multiWordLabel = state_.peek(words).is(Punct::Colon) &&
-                             state_.peek(words - 1).kind == TokenKind::Word;
+                             terms::findByName(phrase, terms::TermKind::Property) != nullptr;
         }
     }
     if (isRecord || multiWordLabel) {

@@ -80,3 +80,19 @@ set myRecord to {product:"pen", price:2.34}
 weight of myRecord
 -- expect error -1728
 -- source: LG Table B-1 (referenced object does not exist)
+
+-- test: a command before a record literal in a list
+{count {name:"Robin", mileage:400}, length of {a:1}}
+-- expect: {2, 1}
+-- source: LG record
+
+-- test: multi-word property terms still label a record
+set r to {text item delimiters:"-", date string:"today"}
+{text item delimiters of r, date string of r, count r}
+-- expect: {"-", "today", 2}
+-- source: LG record
+
+-- test: a label after a list item is no record
+{count {name:"Robin"}, mileage:400}
+-- expect compile error
+-- source: LG record
