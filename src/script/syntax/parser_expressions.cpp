@@ -267,7 +267,9 @@ ExprPtr Parser::parsePostfix(ExprPtr operand) {
         if (state_.peek().kind == TokenKind::Possessive) {
             state_.advance();
             const SourceRange start = state_.peek().range;
-            ExprPtr member = parsePropertyReference(start);
+            // r's result: the record's field, not the result variable.
+            ExprPtr member = state_.atWord("result") ? resultField(state_.advance().range)
+                                                     : parsePropertyReference(start);
             if (!member) return nullptr;
             // Give the member its container: the possessor.
             if (!attachContainer(*member, std::move(operand))) {

@@ -101,6 +101,14 @@ inline SourceRange join(SourceRange a, SourceRange b) {
 const terms::StandardTerm* termAt(const ParserState& state, terms::TermKind kind,
                                   size_t& wordCount);
 
+// The record field labelled `result` ({result:3}): a user label, as record literals key it.
+inline std::unique_ptr<ast::PropertyExpr> resultField(SourceRange range) {
+    auto property = make<ast::PropertyExpr>(range);
+    property->label = ast::Name{"result", "result"};
+    property->labelKey = RecordKey::label("result");
+    return property;
+}
+
 // A literal node.
 inline ast::ExprPtr literal(Value value, SourceRange range) {
     return std::make_unique<ast::LiteralExpr>(std::move(value), range);

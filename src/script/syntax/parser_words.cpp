@@ -166,6 +166,8 @@ ExprPtr Parser::parseWordPrimary() {
     }
     if (word == "result") {
         state_.advance();
+        // `result of r`: the field a record literal labels `result`, not the variable.
+        if (state_.atWord("of")) return parseContainerIfAny(resultField(start), false);
         auto property = make<PropertyExpr>(start);
         property->code = "rslt"_4cc;
         return property;

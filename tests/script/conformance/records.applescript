@@ -96,3 +96,22 @@ set r to {text item delimiters:"-", date string:"today"}
 {count {name:"Robin"}, mileage:400}
 -- expect compile error
 -- source: LG record
+
+-- test: a field labelled result
+set r to {result:3}
+set x to {result of r, r's result}
+set result of r to 5
+{x, result of r}
+-- expect: {{3, 3}, 5}
+-- source: LG record; LG result
+
+-- test: result alone is still the result variable
+set r to {result:3}
+{result of r, class of result}
+-- expect: {3, record}
+-- source: LG result
+
+-- test: a record without a result field
+result of {a:1}
+-- expect error -1728
+-- source: LG record
