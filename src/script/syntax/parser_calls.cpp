@@ -250,6 +250,18 @@ ExprPtr Parser::parseLabeledCall(const Token& nameToken) {
         call->labeledArguments.emplace_back(std::move(label), std::move(value));
         return true;
     };
+    // with a, b and c: a comma goes on to a label only if a lone word follows it, one that
+    // ends there; in {foo with a, bar of x} the comma ends the call and starts an item.
+    auto labelFollowsComma = [&] {
+        const Token& label = state_.peek(1);
+        if (label.kind != TokenKind::Word && label.kind != TokenKind::PipedIdentifier) return false;
+        const Token& after = state_.peek(2);
+        return after.kind == TokenKind::Newline || after.kind == TokenKind::End ||
+               after.is(Punct::Comma) || after.is(Punct::RightBrace) ||
+               after.is(Punct::RightBracket) || after.is(Punct::RightParen) ||
+               after.isWord("and") || after.isWord("with") || after.isWord("without") ||
+               after.isWord("given");
+    };
     size_t words = 0;
     // sayHello of John to "Jill": without a direct parameter, `of x` names the receiver.
     if (state_.atWord("of") && !handlersWithDirectParameter_.count(call->name.folded)) {
@@ -299,7 +311,9 @@ ExprPtr Parser::parseLabeledCall(const Token& nameToken) {
                 call->range = join(call->range, label.range);
                 call->labeledArguments.emplace_back("given:" + label.folded,
                                                     literal(Value::boolean(value), label.range));
-            } while (state_.acceptPunct(Punct::Comma) || state_.acceptWord("and"));
+            } while ((state_.atPunct(Punct::Comma) && labelFollowsComma() &&
+                      state_.acceptPunct(Punct::Comma)) ||
+                     state_.acceptWord("and"));
         } else {
             return call;
         }

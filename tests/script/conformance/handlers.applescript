@@ -91,6 +91,20 @@ set withoutRounding to findNumbers of {5.1, 20.1, 20.5, 33.7} above 20 without r
 -- expect: {{33}, {20.1, 20.5, 33.7}}
 -- source: LG Handlers with Labeled Parameters
 
+-- test: labeled call with a list literal before the handler is defined
+{findNumbers of {5.1, 20.1} above 20 with rounding, findNumbers of {5.1, 20.1} above 20 without rounding}
+on findNumbers of numberList above minLimit given rounding:roundBoolean
+    set resultList to {}
+    repeat with x in numberList
+        set x to contents of x
+        if roundBoolean then set x to round x
+        if x > minLimit then set end of resultList to x
+    end repeat
+    return resultList
+end findNumbers
+-- expect: {{}, {20.1}}
+-- source: LG Handlers with Labeled Parameters
+
 -- test: AppleScript parameter labels in any order
 to check for yourNumber from startRange thru endRange
     return startRange ≤ yourNumber and yourNumber ≤ endRange
