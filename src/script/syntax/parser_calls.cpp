@@ -239,10 +239,11 @@ ExprPtr Parser::parseCall(const Token& nameToken) {
 
 // labeled-call := name [["of" | "in"] direct] {label argument}
 //                 ["given" label ":" argument {"," …}] ["with" labels] ["without" labels]
-ExprPtr Parser::parseLabeledCall(const Token& nameToken) {
+ExprPtr Parser::parseLabeledCall(const Token& nameToken, bool ofIsDirect) {
     auto call = make<CallExpr>(nameToken.range);
     call->name = nameOf(nameToken);
     call->labeled = true;
+    const LabeledArguments inArguments(labeledArgumentDepth_);
     auto argument = [&](std::string label) -> bool {
         ExprPtr value = parseExpression();
         if (!value) return false;
@@ -264,7 +265,8 @@ ExprPtr Parser::parseLabeledCall(const Token& nameToken) {
     };
     size_t words = 0;
     // sayHello of John to "Jill": without a direct parameter, `of x` names the receiver.
-    if (state_.atWord("of") && !handlersWithDirectParameter_.count(call->name.folded)) {
+    if (state_.atWord("of") && !ofIsDirect &&
+        !handlersWithDirectParameter_.count(call->name.folded)) {
         state_.advance();
         ExprPtr target = parsePrimary();
         if (!target) return nullptr;

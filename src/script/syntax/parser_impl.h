@@ -24,7 +24,9 @@ class Parser {
     bool parseHandler(ast::ScriptDecl& script);
     bool parsePositionalParameters(ast::Handler& handler);
     bool parseLabeledParameters(ast::Handler& handler);
-    ast::ExprPtr parseLabeledCall(const Token& nameToken);
+    // ofIsDirect: `of x` gives the direct parameter even for a handler this script does
+    // not define with one.
+    ast::ExprPtr parseLabeledCall(const Token& nameToken, bool ofIsDirect = false);
     ast::ExprPtr parseInterleavedCall(const Token& nameToken);
     bool parseProperty(ast::ScriptDecl& script);
     // Parses statements up to one of the terminator words at the start of a line.
@@ -82,6 +84,16 @@ class Parser {
     std::unordered_set<std::string> handlersWithDirectParameter_;
     // Inside a `tell` block or statement, where an interleaved call (foo:1 bar:2) has a target.
     int tellDepth_ = 0;
+    // Inside the arguments of a labeled call, or what may turn out to be its direct
+    // parameter: a label there belongs to that call, not to a name just before it.
+    int labeledArgumentDepth_ = 0;
+    struct LabeledArguments {
+        int& depth;
+        explicit LabeledArguments(int& d) : depth(d) { ++depth; }
+        ~LabeledArguments() { --depth; }
+        LabeledArguments(const LabeledArguments&) = delete;
+        LabeledArguments& operator=(const LabeledArguments&) = delete;
+    };
 };
 
 // A node of the tree with its source range.

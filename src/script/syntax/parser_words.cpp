@@ -235,11 +235,23 @@ ExprPtr Parser::parseWordPrimary() {
     // An interleaved call needs a target: `its`, `my`, or a `tell` around it.
     if (state_.atPunct(Punct::Colon) && tellDepth_ > 0) return parseInterleavedCall(nameToken);
     if (labeledHandlers_.count(nameToken.folded)) return parseLabeledCall(nameToken);
+    // A handler the script does not define, called with labels (foo above 3, foo of
+    // {1, 2} above 3): the labels, which nothing else puts there, make it a call.
+    const bool mayCall = labeledArgumentDepth_ == 0;
+    if (mayCall && phrases::callOnlyLabelAt(state_)) return parseLabeledCall(nameToken, true);
     if (state_.atWord("of")) {
+        const size_t mark = state_.position();
         auto property = make<PropertyExpr>(nameToken.range);
         property->label = nameOf(nameToken);
         property->labelKey = RecordKey::label(property->label.spelling);
-        return parseContainerIfAny(std::move(property), false);
+        ExprPtr reference;
+        {
+            const LabeledArguments inArguments(labeledArgumentDepth_);
+            reference = parseContainerIfAny(std::move(property), false);
+        }
+        if (!reference || !mayCall || !phrases::callOnlyLabelAt(state_)) return reference;
+        state_.rewind(mark);
+        return parseLabeledCall(nameToken, true);
     }
     auto variable = make<VariableExpr>(nameToken.range);
     variable->name = nameOf(nameToken);

@@ -176,6 +176,19 @@ std::optional<std::string> parameterLabelAt(const ParserState& state, size_t& wo
     return std::nullopt;
 }
 
+bool callOnlyLabelAt(const ParserState& state) {
+    if (state.peek().isWord("given")) {
+        const Token& label = state.peek(1);
+        return (label.kind == TokenKind::Word || label.kind == TokenKind::PipedIdentifier) &&
+               state.peek(2).is(Punct::Colon);
+    }
+    static constexpr std::string_view kShared[] = {"by",   "from",    "into", "on",
+                                                   "thru", "through", "to"};
+    size_t words = 0;
+    const auto label = parameterLabelAt(state, words);
+    return label && std::find(std::begin(kShared), std::end(kShared), *label) == std::end(kShared);
+}
+
 std::optional<int64_t> ordinalWord(std::string_view folded) {
     static constexpr std::array<std::string_view, 10> kOrdinals = {
         "first", "second",  "third",  "fourth", "fifth",

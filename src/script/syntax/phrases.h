@@ -40,6 +40,11 @@ std::span<const RoundingPhrase> roundingPhrases();
 // folded words joined by a space, with the number of words it takes; nothing otherwise.
 std::optional<std::string> parameterLabelAt(const ParserState& state, size_t& wordCount);
 
+// A label at the cursor that only a handler call puts after an expression: a parameter
+// label other than by, from, into, on, thru, through and to (which repeat, put, ranges
+// and commands take as well), or `given` and a user label with its colon.
+bool callOnlyLabelAt(const ParserState& state);
+
 // True for a word that starts a parameter label (above, for, apart...).
 bool startsParameterLabel(std::string_view folded);
 

@@ -105,6 +105,34 @@ end findNumbers
 -- expect: {{}, {20.1}}
 -- source: LG Handlers with Labeled Parameters
 
+-- test: labeled call of a handler nobody defines
+findNumbers of {5.1, 20.1} above 20 with rounding
+-- expect error -1708: «script» doesn’t understand the “findNumbers” message.
+-- source: LG Handlers with Labeled Parameters; LG Table B-1
+
+-- test: labeled call of a script object's missing handler
+script Tools
+end script
+tell Tools to findNumbers of {5.1, 20.1} above 20 given rounding:true
+-- expect error -1708: «script Tools» doesn’t understand the “findNumbers” message.
+-- source: LG Handlers with Labeled Parameters; LG Table B-1
+
+-- test: names inside a labeled call's arguments stay variables
+set numberList to {5.1, 20.1}
+set minLimit to 20
+findNumbers of numberList above minLimit
+-- expect error -1708: «script» doesn’t understand the “findNumbers” message.
+-- source: LG Handlers with Labeled Parameters
+
+-- test: by, into and to after a property reference are not labels
+set r to {n:5, step:2}
+repeat with i from 1 to n of r by step of r
+end repeat
+put n of r into m
+{i, m}
+-- expect: {5, 5}
+-- source: LG repeat with loopVariable (from startValue to stopValue); LG copy
+
 -- test: AppleScript parameter labels in any order
 to check for yourNumber from startRange thru endRange
     return startRange ≤ yourNumber and yourNumber ≤ endRange
