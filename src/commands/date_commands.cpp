@@ -6,6 +6,7 @@
 #include "core/descriptor/text_encoding.h"
 #include "core/events/command_values.h"
 #include "core/time/date_pattern.h"
+#include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 
 namespace quorvik::commands {
@@ -30,7 +31,7 @@ ScriptValue secondsUntilDate(const ScriptValue& date, const DateCommandClock& cl
         if (!moment) return ScriptValue::missingValue();
         return wholeSeconds(core::secondsBetween(now, *moment));
     }
-    if (const ScriptRecord* record = date.record()) {
+    if (const ScriptRecord* record = expectedRecord(date)) {
         const core::DatePattern pattern = core::datePatternOf(*record);
         const core::TimeZone zone = clock.zone();
         const core::Instant now = clock.now();

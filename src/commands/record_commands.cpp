@@ -4,6 +4,7 @@
 #include "commands/value_ordering.h"
 #include "core/descriptor/text_encoding.h"
 #include "core/events/command_values.h"
+#include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 
 namespace quorvik::commands {
@@ -24,8 +25,9 @@ std::optional<ScriptValue> handleStoredRecord(core::NamedValueStore& store,
     const std::string key = description(items[1]);
     ScriptRecord record;
     if (const ScriptValue* stored = table.find(key)) {
-        if (!stored->record()) return std::nullopt;
-        record = *stored->record();
+        const ScriptRecord* storedRecord = expectedRecord(*stored);
+        if (!storedRecord) return std::nullopt;
+        record = *storedRecord;
     }
     std::optional<ScriptValue> result =
         handleRecord(record, description(items[2]), argumentAt(items, 3), argumentAt(items, 4));
@@ -35,7 +37,7 @@ std::optional<ScriptValue> handleStoredRecord(core::NamedValueStore& store,
 
 std::optional<ScriptValue> handlePassedRecord(const ScriptList& items) {
     if (items.size() < 2) return std::nullopt;
-    const ScriptRecord* given = items[0].record();
+    const ScriptRecord* given = expectedRecord(items[0]);
     if (!given) return ScriptValue::missingValue();
     ScriptRecord record = *given;
     std::optional<ScriptValue> result =

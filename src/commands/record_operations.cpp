@@ -2,6 +2,7 @@
 
 #include "commands/value_ordering.h"
 #include "core/descriptor/text_encoding.h"
+#include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 
 namespace quorvik::commands {
@@ -56,7 +57,7 @@ std::optional<ScriptValue> handleRecord(ScriptRecord& record, std::string_view o
     }
     if (name == "count") return ScriptValue::ofInteger(int32_t(record.size()));
     if (name == "setdict" || name == "setdictionary") {
-        if (const ScriptRecord* content = a1.record()) record = *content;
+        if (const ScriptRecord* content = expectedRecord(a1)) record = *content;
         return std::nullopt;
     }
     if (name == "removeallobjects") {
@@ -78,7 +79,7 @@ std::optional<ScriptValue> handleRecord(ScriptRecord& record, std::string_view o
         return sortedWhenNamed(std::move(values), a1);
     }
     if (name == "isequaltodictionary" || name == "isequaltorecord") {
-        const ScriptRecord* other = a1.record();
+        const ScriptRecord* other = expectedRecord(a1);
         return ScriptValue::ofInteger(
             other && valuesEqual(ScriptValue::ofRecord(record), ScriptValue::ofRecord(*other)) ? 1
                                                                                                : 0);

@@ -240,7 +240,7 @@ void ShellCommandRunner::terminateCommand(const ScriptValue& which) {
         commandDicToTaskArrayDic_.clear();
         return;
     }
-    const ScriptRecord* command = which.record();
+    const ScriptRecord* command = expectedRecord(which);
     if (!command) return;
     const auto task = taskOf(taskKeyOf(*command));
     if (task == commandDicToTaskArrayDic_.end()) return;

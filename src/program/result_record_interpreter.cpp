@@ -101,7 +101,7 @@ void applyStatusItemImage(KeyContext& c, const ScriptValue& value) {
 // "doaftersec": {handler, sec, userinfo}. Seconds above 0 (re)start the handler's timer with
 // the user info, or the whole request when it has none; 0, less or no number cancel it.
 void applyAfterSecRequest(KeyContext& c, const ScriptValue& value) {
-    const ScriptRecord* request = value.record();
+    const ScriptRecord* request = expectedRecord(value);
     if (!request || !request->find("handler") || !request->find("sec")) return;
     const std::string handler = triggers::handlerSuffixOf(*request);
     const double seconds = realValueOf(*request->find("sec")).value_or(0);
@@ -166,7 +166,7 @@ constexpr auto kSteps = std::to_array<KeyStep>({
      [](KeyContext& c) { c.fields.handlerResult.reset(); }},
     {"webviewnavigationaction",
      [](KeyContext& c, const ScriptValue& v) {
-         const ScriptRecord* request = v.record();
+         const ScriptRecord* request = expectedRecord(v);
          if (!request) return;
          const ScriptValue* url = request->find("url");
          const ScriptValue* action = request->find("action");
@@ -309,15 +309,15 @@ constexpr auto kSteps = std::to_array<KeyStep>({
     {"doaftersec", applyAfterSecRequest},
     {"doattime",
      [](KeyContext& c, const ScriptValue& v) {
-         if (const ScriptRecord* setting = v.record()) c.delegate.startRunAtTimeTimer(*setting);
+         if (const ScriptRecord* setting = expectedRecord(v)) c.delegate.startRunAtTimeTimer(*setting);
      }},
     {"canceldoattime",
      [](KeyContext& c, const ScriptValue& v) {
-         if (const ScriptRecord* setting = v.record()) c.delegate.stopRunAtTimeTimer(*setting);
+         if (const ScriptRecord* setting = expectedRecord(v)) c.delegate.stopRunAtTimeTimer(*setting);
      }},
     {"command",
      [](KeyContext& c, const ScriptValue& v) {
-         if (const ScriptRecord* command = v.record()) c.delegate.doCommand(*command);
+         if (const ScriptRecord* command = expectedRecord(v)) c.delegate.doCommand(*command);
      }},
     {"eventlist",
      [](KeyContext& c, const ScriptValue& v) {

@@ -8,6 +8,7 @@
 #include "core/time/date_pattern.h"
 #include "core/value/number_reading.h"
 #include "core/value/record_keys.h"
+#include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
 
 namespace quorvik::triggers {
@@ -66,7 +67,7 @@ void AtTimeTimers::startRunAtTimeTimer(const ScriptRecord& setting) {
     if (!time) return;
     // A time that is no record names no field: the timer fires at once.
     const core::DatePattern pattern =
-        time->record() ? core::datePatternOf(*time->record()) : core::DatePattern{};
+        expectedRecord(*time) ? core::datePatternOf(*expectedRecord(*time)) : core::DatePattern{};
     const core::Instant fireDate =
         core::nextDateFromDictionary(pattern, clock_.now(), clock_.zone());
     Entry& entry = runAtTimeDicToTimerDic_.emplace_back(

@@ -36,6 +36,9 @@ TEST(RecordCommands, RecordOperationsOnAPassedRecord) {
         {{text("count")}, R"({{b:1, a:"x", C:1}, 3})"},
         {{text("setDict"), record({{"z", text("new")}})}, R"({{z:"new"}, missing value})"},
         {{text("setdictionary"), text("no record")}, R"({{b:1, a:"x", C:1}, missing value})"},
+        {{text("setDict"), ScriptValue::ofList({})}, R"({{}, missing value})"},  // {} is a record
+        {{text("setDict"), ScriptValue::ofList({text("z")})},
+         R"({{b:1, a:"x", C:1}, missing value})"},
         {{text("removeAllObjects")}, R"({{}, missing value})"},
         {{text("removeObjectsForKeys"), ScriptValue::ofList({text("a"), text("C"), text("none")})},
          R"({{b:1}, missing value})"},
@@ -52,6 +55,7 @@ TEST(RecordCommands, RecordOperationsOnAPassedRecord) {
          R"({{b:1, a:"x", C:1}, 1})"},
         {{text("isequaltorecord"), record({{"a", text("X")}})}, R"({{b:1, a:"x", C:1}, 0})"},
         {{text("isequaltorecord"), text("x")}, R"({{b:1, a:"x", C:1}, 0})"},
+        {{text("isequaltorecord"), ScriptValue::ofList({})}, R"({{b:1, a:"x", C:1}, 0})"},
         {{text("unknown")}, R"({{b:1, a:"x", C:1}, missing value})"},
     };
     for (const Row& row : rows) {
@@ -62,6 +66,32 @@ TEST(RecordCommands, RecordOperationsOnAPassedRecord) {
     }
     EXPECT_EQ(answerText(handlePassedRecord({given})), "(none)");
     EXPECT_EQ(answerText(handlePassedRecord({text("x"), text("count")})), "missing value");
+}
+
+// A script writes an empty record as {}: where a record is expected it reads as one.
+TEST(RecordCommands, AnEmptyListIsTheEmptyRecord) {
+    const ScriptValue empty = ScriptValue::ofList({});
+    struct Row {
+        ScriptList items;
+        const char* answer;
+    };
+    const Row rows[] = {
+        {{empty, text("count")}, "{{}, 0}"},
+        {{empty, text("setObjectForKey"), text("v"), text("k")}, R"({{k:"v"}, missing value})"},
+        {{empty, text("isEqualToDictionary"), empty}, "{{}, 1}"},
+        {{empty, text("isEqualToDictionary"), ScriptValue::ofRecord(ScriptRecord())}, "{{}, 1}"},
+        {{ScriptValue::ofList({empty}), text("count")}, "missing value"},  // not empty
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(answerText(handlePassedRecord(row.items)), row.answer)
+            << sourceText(ScriptValue::ofList(row.items));
+    }
+    core::NamedValueStore store;
+    store.table("t").set("e", empty);
+    EXPECT_EQ(answerText(handleStoredRecord(
+                  store, {text("t"), text("e"), text("setobjectforkey"), text("v"), text("k")})),
+              "missing value");
+    EXPECT_EQ(sourceText(*store.table("t").find("e")), R"({k:"v"})");
 }
 
 TEST(RecordCommands, StoredRecords) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/descriptor/text_encoding.h"
+#include "core/descriptor/unit_types.h"
 
 namespace quorvik::terms {
 
@@ -15,6 +16,8 @@ namespace {
     StandardTerm{name, FourCharCode::fromChars(code), TermKind::Constant},
 #define QUORVIK_PROPERTY(name, code) \
     StandardTerm{name, FourCharCode::fromChars(code), TermKind::Property},
+#define QUORVIK_UNIT_CLASS(name, code, category, numerator, denominator, shift) \
+    QUORVIK_CLASS(name, code)
 
 // clang-format off
 constexpr std::array kTerms = {
@@ -46,6 +49,7 @@ constexpr std::array kTerms = {
     QUORVIK_CLASS("alias", "alis")
     QUORVIK_CLASS("file", "file")
     QUORVIK_CLASS("POSIX file", "furl")
+    QUORVIK_UNIT_TYPES(QUORVIK_UNIT_CLASS)
     // Constants
     QUORVIK_CONSTANT("current application", "cura")
     QUORVIK_CONSTANT("yes", "yes ")
@@ -130,6 +134,7 @@ constexpr std::string_view kReservedWords[] = {
 #undef QUORVIK_CLASS
 #undef QUORVIK_CONSTANT
 #undef QUORVIK_PROPERTY
+#undef QUORVIK_UNIT_CLASS
 
 std::string rawForm(FourCharCode code) {
     if (code.isPrintable()) return "«class " + code.chars() + "»";

@@ -27,6 +27,10 @@ std::optional<ScriptList> readAsList(const Descriptor& descriptor);
 // non-empty list gives no value.
 std::optional<ScriptRecord> readAsRecord(const Descriptor& descriptor);
 
+// A value where a record is expected: its record, or an empty record for an empty list (a
+// script has no other way to write an empty record); nullptr for any other value.
+const ScriptRecord* expectedRecord(const ScriptValue& value);
+
 // Read as text: the coercion of the descriptor to text.
 std::optional<std::string> readAsText(const Descriptor& descriptor);
 

@@ -126,6 +126,13 @@ std::optional<ScriptRecord> readAsRecord(const Descriptor& descriptor) {
     return recordAt(descriptor, 0);
 }
 
+const ScriptRecord* expectedRecord(const ScriptValue& value) {
+    if (const ScriptRecord* record = value.record()) return record;
+    static const ScriptRecord kEmpty;
+    if (const ScriptList* list = value.list(); list && list->empty()) return &kEmpty;
+    return nullptr;
+}
+
 std::optional<std::string> readAsText(const Descriptor& descriptor) {
     return coerce::toText(descriptor);
 }

@@ -3,6 +3,7 @@
 #include "core/descriptor/descriptor_coercion.h"
 #include "core/descriptor/flatten.h"
 #include "core/descriptor/little_endian.h"
+#include "core/descriptor/unit_types.h"
 #include "script/engine/script_object.h"
 #include "script/runtime/elements.h"
 #include "script/runtime/errors.h"
@@ -34,6 +35,10 @@ ScriptResult<Descriptor> send(const Value& value, const OperationContext& contex
             return Descriptor::null();
         case ValueKind::Date:
             return Descriptor::ofData(kTypeDate, le::encode(value.asDateSeconds()));
+        case ValueKind::Measure:
+            // A unit type's descriptor holds its number as a 64-bit real.
+            return Descriptor::ofData(value.asMeasureUnit(),
+                                      le::encode(value.asMeasureNumber().asNumber()));
         case ValueKind::List: {
             Descriptor list = Descriptor::emptyList();
             for (const Value& item : value.asList().items) {
@@ -144,6 +149,9 @@ ScriptResult<Value> receive(const Descriptor& descriptor, size_t depth) {
     if (type == kTypeNull) return Value::null();
     if (type == kTypeDate && descriptor.data().size() == 8) {
         return Value::date(le::decode<int64_t>(descriptor.data()));
+    }
+    if (units::findUnitType(type) && descriptor.data().size() == 8) {
+        return Value::measure(type, Value::real(le::decode<double>(descriptor.data())));
     }
     if (auto text = coerce::toText(descriptor)) return Value::text(std::move(*text));
     return cannot();

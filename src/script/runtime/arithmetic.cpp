@@ -53,7 +53,7 @@ ScriptResult<Value> integerArithmetic(ArithmeticOperator op, int64_t left, int64
             if (right == 0) return divideByZero(Value::integer(left), context.display);
             return Value::integer(left % right);
         case ArithmeticOperator::Power:
-            return finiteReal(std::pow(double(left), double(right)));
+            return finiteReal(power(double(left), double(right)));
     }
     return numericResultTooLarge();
 }
@@ -80,7 +80,7 @@ ScriptResult<Value> realArithmetic(ArithmeticOperator op, const Value& leftNumbe
             if (right == 0) return divideByZero(leftNumber, context.display);
             return finiteReal(std::fmod(left, right));
         case ArithmeticOperator::Power:
-            return finiteReal(std::pow(left, right));
+            return finiteReal(power(left, right));
     }
     return numericResultTooLarge();
 }

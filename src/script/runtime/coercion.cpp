@@ -5,6 +5,7 @@
 #include "core/descriptor/real_format.h"
 #include "core/descriptor/standard_terms.h"
 #include "core/descriptor/text_encoding.h"
+#include "core/descriptor/unit_types.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/numeric.h"
 #include "script/runtime/value_class.h"
@@ -37,6 +38,8 @@ bool appendScalarText(std::string& out, const Value& value) {
         case ValueKind::Date:
             out += core::dates::dateText(core::dates::ScriptDate{value.asDateSeconds()});
             return true;
+        case ValueKind::Measure:
+            return appendScalarText(out, value.asMeasureNumber());
         case ValueKind::Text:
             out += value.asText();
             return true;
@@ -71,6 +74,9 @@ ScriptResult<bool> appendListText(std::string& out, const ListObject& list,
 
 ScriptResult<Value> toInteger(const Value& value, FourCharCode type, const OperationContext& ctx) {
     switch (value.kind()) {
+        case ValueKind::Measure:
+            if (auto integer = toInteger(value.asMeasureNumber(), type, ctx)) return integer;
+            break;
         case ValueKind::Integer:
             return value;
         case ValueKind::Real:
@@ -92,6 +98,8 @@ ScriptResult<Value> toInteger(const Value& value, FourCharCode type, const Opera
 
 ScriptResult<Value> toReal(const Value& value, FourCharCode type, const OperationContext& ctx) {
     switch (value.kind()) {
+        case ValueKind::Measure:
+            return Value::real(value.asMeasureNumber().asNumber());
         case ValueKind::Integer:
         case ValueKind::Real:
             return Value::real(value.asNumber());
@@ -108,10 +116,39 @@ ScriptResult<Value> toReal(const Value& value, FourCharCode type, const Operatio
 
 ScriptResult<Value> toNumber(const Value& value, FourCharCode type, const OperationContext& ctx) {
     if (value.isNumber()) return value;
+    if (value.kind() == ValueKind::Measure) return value.asMeasureNumber();
     if (value.kind() == ValueKind::Text) {
         if (std::optional<Value> number = numberFromText(value.asText())) return *number;
     }
     return cantMakeInto(value, type, ctx.display);
+}
+
+// A number or a text that spells one keeps its number in the unit; a measure converts to
+// another unit of its category, giving a real.
+ScriptResult<Value> toMeasure(const Value& value, const units::UnitType& unit,
+                              const OperationContext& ctx) {
+    switch (value.kind()) {
+        case ValueKind::Integer:
+        case ValueKind::Real:
+            return Value::measure(unit.code, value);
+        case ValueKind::Text:
+            if (std::optional<Value> number = numberFromText(value.asText())) {
+                return Value::measure(unit.code, *number);
+            }
+            break;
+        case ValueKind::Measure: {
+            const units::UnitType* from = units::findUnitType(value.asMeasureUnit());
+            if (from == nullptr) break;
+            if (from->code == unit.code) return value;
+            const std::optional<double> converted =
+                units::convertMeasure(value.asMeasureNumber().asNumber(), *from, unit);
+            if (!converted) break;
+            return Value::measure(unit.code, TRY(finiteReal(*converted)));
+        }
+        default:
+            break;
+    }
+    return cantMakeInto(value, unit.code, ctx.display);
 }
 
 ScriptResult<Value> toBoolean(const Value& value, FourCharCode type, const OperationContext& ctx) {
@@ -184,6 +221,8 @@ ScriptResult<Value> coerceDirect(const Value& value, FourCharCode type,
     if (type == class_code::kList) return toList(value);
     if (type == class_code::kDate) return toDate(value, type, ctx);
     if (type == class_code::kCharacter) return toCharacter(value, type, ctx);
+    if (const units::UnitType* unit = units::findUnitType(type))
+        return toMeasure(value, *unit, ctx);
     if (type == class_code::kRecord) {
         if (value.kind() == ValueKind::Record) return value;
         if (value.kind() == ValueKind::List && value.asList().items.empty()) {

@@ -14,6 +14,10 @@
 //   to record      an empty list is the empty record
 //   to date        texts that are date literals
 //   to character   a text of exactly one character
+//   to a unit      (feet, square meters, degrees Celsius...) a number, or a text that spells
+//                  one, keeps its number in the unit; a measure converts to another unit of
+//                  its category as a real; from a measure, integer, real, number and text
+//                  take its number
 // Anything else, or a value the target cannot hold, fails with -1700 "Can’t make X into
 // type Y.". An operand with no value fails with -2763.
 #pragma once

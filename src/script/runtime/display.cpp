@@ -47,6 +47,11 @@ class Printer {
                 source::appendQuotedText(
                     out, core::dates::dateText(core::dates::ScriptDate{value.asDateSeconds()}));
                 return;
+            case ValueKind::Measure:
+                out += terms::constantSourceText(value.asMeasureUnit());
+                out += ' ';
+                append(out, value.asMeasureNumber(), false);
+                return;
             case ValueKind::Text:
                 if (style_ == Style::Log) {
                     out += value.asText();

@@ -42,6 +42,9 @@ class EqualityWalk {
                 return left.asCode() == right.asCode();
             case ValueKind::Date:
                 return left.asDateSeconds() == right.asDateSeconds();
+            case ValueKind::Measure:
+                return left.asMeasureUnit() == right.asMeasureUnit() &&
+                       equal(left.asMeasureNumber(), right.asMeasureNumber());
             case ValueKind::Text:
                 return text::textEquals(left.asText(), right.asText(), context_.considerations);
             case ValueKind::List:

@@ -22,6 +22,11 @@ std::optional<int64_t> realToInteger(double value);
 // one and within the integer range, otherwise a real; nothing when the text is no number.
 std::optional<Value> numberFromText(std::string_view text);
 
+// base raised to exponent, rounded to the nearest double (ties to even) as a correctly
+// rounded pow gives it. The C library's pow may land one unit off, as for 10^23, whose
+// exact value lies halfway between two doubles; the extended-precision power settles it.
+double power(double base, double exponent);
+
 // A real result, or error -2702 when the computation overflowed or gave no number (NaN).
 ScriptResult<Value> finiteReal(double value);
 

@@ -46,6 +46,12 @@ ScriptResult<int> compare(const Value& left, const Value& right, const Operation
             const Value date = TRY(coerce(right, class_code::kDate, context));
             return threeWay(reduced->asDateSeconds(), date.asDateSeconds());
         }
+        case ValueKind::Measure: {
+            // The right operand in the left's unit: a number is taken as such a measure,
+            // a measure of another category cannot be compared.
+            const Value other = TRY(coerce(right, reduced->asMeasureUnit(), context));
+            return compare(reduced->asMeasureNumber(), other.asMeasureNumber(), context);
+        }
         default:
             return cantMakeComparable(left, context.display);
     }

@@ -74,6 +74,18 @@ int64_t Value::asDateSeconds() const {
     return static_cast<const DateObject&>(*payload_.object).seconds;
 }
 
+Value Value::measure(FourCharCode unit, const Value& number) {
+    return object(new MeasureObject(unit, number));
+}
+
+FourCharCode Value::asMeasureUnit() const {
+    return static_cast<const MeasureObject&>(*payload_.object).unit;
+}
+
+const Value& Value::asMeasureNumber() const {
+    return static_cast<const MeasureObject&>(*payload_.object).number;
+}
+
 void Value::setDateSeconds(int64_t secondsSince1904) const {
     static_cast<DateObject&>(*payload_.object).seconds = secondsSince1904;
 }

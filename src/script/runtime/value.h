@@ -34,7 +34,8 @@ enum class ValueKind : uint8_t {
     Record,
     Script,
     Reference,
-    Date,  // seconds since 1904-01-01 00:00:00 local time; shared and changeable like lists
+    Date,     // seconds since 1904-01-01 00:00:00 local time; shared and changeable like lists
+    Measure,  // a number in a unit type (`2 as feet`): the unit's class code and the number
 };
 
 // The integer range of the language; results outside it become reals.
@@ -117,6 +118,8 @@ class Value {
     static Value missingValue() { return classCode("msng"_4cc); }
     static Value null();
     static Value date(int64_t secondsSince1904);
+    // `number` is an integer or a real; `unit` the code of a unit type class ('feet').
+    static Value measure(FourCharCode unit, const Value& number);
     static Value text(std::string utf8);
     static Value list(std::vector<Value> items = {});
     static Value emptyRecord();
@@ -138,6 +141,9 @@ class Value {
     }
     FourCharCode asCode() const { return FourCharCode(payload_.code); }
     int64_t asDateSeconds() const;
+    FourCharCode asMeasureUnit() const;
+    // The number of a measure: an integer or a real.
+    const Value& asMeasureNumber() const;
     // Changes the date in place: every name sharing it sees the change.
     void setDateSeconds(int64_t secondsSince1904) const;
     const std::string& asText() const;
@@ -199,6 +205,14 @@ class DateObject final : public HeapObject {
     explicit DateObject(int64_t secondsSince1904)
         : HeapObject(ValueKind::Date), seconds(secondsSince1904) {}
     int64_t seconds;
+};
+
+class MeasureObject final : public HeapObject {
+  public:
+    MeasureObject(FourCharCode unitCode, const Value& amount)
+        : HeapObject(ValueKind::Measure), unit(unitCode), number(amount) {}
+    const FourCharCode unit;
+    const Value number;
 };
 
 // A record label: user labels compare without regard to case, as identifiers do, and keep

@@ -25,6 +25,8 @@ FourCharCode classOf(const Value& value) {
             return class_code::kNull;
         case ValueKind::Date:
             return class_code::kDate;
+        case ValueKind::Measure:
+            return value.asMeasureUnit();
         case ValueKind::Text:
             return class_code::kText;
         case ValueKind::List:

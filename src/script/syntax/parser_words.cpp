@@ -2,6 +2,7 @@
 // references, class names, commands, handler calls and variables.
 #include "core/descriptor/descriptor_types.h"
 #include "core/descriptor/standard_terms.h"
+#include "core/descriptor/unit_types.h"
 #include "script/syntax/parser_impl.h"
 #include "script/syntax/phrases.h"
 
@@ -24,6 +25,22 @@ std::optional<Value> constantWord(std::string_view folded) {
     if (folded == "days") return Value::integer(86400);
     if (folded == "weeks") return Value::integer(604800);
     return std::nullopt;
+}
+
+// A unit type name followed by a number is a measure, as results show them: `feet 2`,
+// `square meters 5.0`, `degrees Celsius -3` (the minus written against the number).
+ExprPtr measureLiteral(ParserState& state, FourCharCode unit, SourceRange start) {
+    const Token& next = state.peek();
+    const bool negative = next.is(Punct::Minus) && next.range.end == state.peek(1).range.begin;
+    const Token& number = negative ? state.peek(1) : next;
+    if (number.kind != TokenKind::Integer && number.kind != TokenKind::Real) return nullptr;
+    if (negative) state.advance();
+    state.advance();
+    const double sign = negative ? -1.0 : 1.0;
+    const Value amount = number.kind == TokenKind::Integer
+                             ? Value::integer(negative ? -number.integer : number.integer)
+                             : Value::real(sign * number.real);
+    return literal(Value::measure(unit, amount), join(start, number.range));
 }
 
 }  // namespace
@@ -219,6 +236,9 @@ ExprPtr Parser::parseWordPrimary() {
     }
     if (const auto* term = termAt(state_, terms::TermKind::Class, wordCount2)) {
         const SourceRange range = takeWords(start, wordCount2);
+        if (units::findUnitType(term->code)) {
+            if (ExprPtr measure = measureLiteral(state_, term->code, range)) return measure;
+        }
         return literal(Value::classCode(term->code), range);
     }
     if (const auto* term = termAt(state_, terms::TermKind::Constant, wordCount2)) {

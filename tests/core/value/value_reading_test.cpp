@@ -125,6 +125,28 @@ TEST(ReadAsRecord, FailureRules) {
     }
 }
 
+TEST(ExpectedRecord, AnEmptyListIsTheEmptyRecord) {
+    const struct {
+        const char* name;
+        ScriptValue input;
+        std::optional<ScriptRecord> expected;  // none: no record
+    } cases[] = {
+        {"record", ScriptValue::ofRecord(labelled({{"a", integer(1)}})),
+         labelled({{"a", integer(1)}})},
+        {"empty record", ScriptValue::ofRecord(ScriptRecord()), ScriptRecord()},
+        {"empty list", ScriptValue::ofList({}), ScriptRecord()},
+        {"list of an empty list", ScriptValue::ofList({ScriptValue::ofList({})}), std::nullopt},
+        {"one-item list", ScriptValue::ofList({integer(1)}), std::nullopt},
+        {"empty text", text(""), std::nullopt},
+        {"null", ScriptValue::null(), std::nullopt},
+        {"missing value", ScriptValue::missingValue(), std::nullopt},
+    };
+    for (const auto& [name, input, expected] : cases) {
+        const ScriptRecord* record = expectedRecord(input);
+        EXPECT_EQ(record ? std::optional(*record) : std::nullopt, expected) << name;
+    }
+}
+
 TEST(ReadAsRecord, LaterDuplicateLabelWins) {
     const auto record = readAsRecord(
         userRecordDesc({{"a", Descriptor::ofInt32(1)}, {"a", Descriptor::ofInt32(2)}}));

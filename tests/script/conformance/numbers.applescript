@@ -42,6 +42,36 @@
 -- expect: {1024.0, 2.0, real}
 -- source: LG Table 9-1
 
+-- test: a power is the nearest real to the exact value
+{10 ^ 23 = 1.0E+23, (10 ^ 23) - 1.0E+23, 10 ^ 22 = 1.0E+22}
+-- expect: {true, 0.0, true}
+-- source: LG Table 9-1; IEEE 754 pow
+
+-- test: powers past 2^53 round to the even neighbour
+{3 ^ 34 = 16677181699666568, 3 ^ 34 - 16677181699666568, 17 ^ 13 = 9904578032905936}
+-- expect: {true, 0.0, true}
+-- source: LG Table 9-1; IEEE 754 pow
+
+-- test: fractional and negative exponents
+{2 ^ 0.5 = 1.4142135623730951, 10 ^ -5 = 1.0E-5, 2 ^ -1, 4 ^ -0.5, 10 ^ -2}
+-- expect: {true, true, 0.5, 0.5, 0.01}
+-- source: LG Table 9-1
+
+-- test: whole powers are reals
+{0 ^ 0, class of (0 ^ 0), (-2) ^ 3, class of (3 ^ 2), 2.5 ^ 2, 1 ^ 0.5}
+-- expect: {1.0, real, -8.0, real, 6.25, 1.0}
+-- source: LG Table 9-1 (^ result real)
+
+-- test: zero to a negative power is too large
+0 ^ -1
+-- expect error -2702
+-- source: LG Table 9-1; AppleScript error -2702
+
+-- test: a negative base with a fractional exponent is no number
+(-8) ^ (1 / 3)
+-- expect error -2702
+-- source: LG Table 9-1; AppleScript error -2702
+
 -- test: integer overflow becomes a real
 {536870911 + 1, class of (536870911 + 1), 536870911 * 2}
 -- expect: {5.36870912E+8, real, 1.073741822E+9}

@@ -1,8 +1,11 @@
 #include "script/runtime/arithmetic.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "runtime_test_support.h"
+#include "script/runtime/numeric.h"
 
 namespace quorvik::script {
 namespace {
@@ -115,6 +118,37 @@ TEST(Arithmetic, Dates) {
         {"date plus text that is no integer", Op::Add, date(2000, 1, 1), textValue("soon"),
          R"(error -1700: Can’t make "soon" into type integer.)"},
     });
+}
+
+// Powers whose exact value lies on or next to the halfway point between two doubles, where
+// a pow that is off by one unit shows; each expectation is the correctly rounded double.
+TEST(Power, RoundsToTheNearestDouble) {
+    struct Case {
+        const char* name;
+        double base;
+        double exponent;
+        double expected;
+    };
+    const Case cases[] = {
+        {"10^23 lies halfway and takes the even neighbour", 10, 23, 0x1.52d02c7e14af6p+76},
+        {"20^23 lies halfway too", 20, 23, 0x1.52d02c7e14af6p+99},
+        {"3^34 is odd past 2^53", 3, 34, 0x1.d9fe779881944p+53},
+        {"17^13 is odd past 2^53", 17, 13, 0x1.19814a3a69768p+53},
+        {"23^32 rounds up", 23, 32, 0x1.afbaa794cc81ap+144},
+        {"10^22 is exact", 10, 22, 0x1.0f0cf064dd592p+73},
+        {"square root of two", 2, 0.5, 0x1.6a09e667f3bcdp+0},
+        {"negative exponent", 10, -5, 0x1.4f8b588e368f1p-17},
+        {"negative exponent of seven", 7, -3, 0x1.7e225515a4f1dp-9},
+        {"zero to the zero", 0, 0, 1.0},
+        {"negative base, odd exponent", -2, 3, -8.0},
+        {"one to any power", 1, 1e300, 1.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(power(row.base, row.exponent), row.expected);
+    }
+    EXPECT_TRUE(std::isinf(power(10, 400)));
+    EXPECT_TRUE(std::isnan(power(-4, 0.5)));
 }
 
 TEST(Negate, Operands) {
