@@ -9,6 +9,9 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Many tests wait (timers, child processes, a private bus or X server), so CTest runs a
+# few more of them at once than there are cores.
+test_jobs=$(($(nproc) + 2))
 # The sanitizer builds: -Og halves the sanitizers' per-check data that every test process
 # registers at start and scans for leaks at exit (a test run takes a fifth less time, the
 # build 5% more than at -O0); line tables (-g1) are all their reports need.
@@ -44,7 +47,7 @@ stage_end
 
 stage_begin tests
 build_dir=${BUILD_DIR:-"$root/build"}
-(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+(cd "$build_dir" && ctest --output-on-failure --parallel "$test_jobs" "$@")
 stage_end
 
 werror=${QUORVIK_WERROR:-$([[ "${CI:-}" == "true" ]] && echo ON || echo OFF)}
@@ -57,7 +60,7 @@ if [[ "${QUORVIK_SANITIZE_TESTS:-1}" != 0 ]]; then
     stage_end
     stage_begin "sanitize tests"
     # The format, layering and benchmark-runner checks do not depend on the build.
-    (cd "$sanitize_dir" && ctest --output-on-failure --parallel "$(nproc)" \
+    (cd "$sanitize_dir" && ctest --output-on-failure --parallel "$test_jobs" \
         -E '^(clang_format|layering|bench_script_runner)$' "$@")
     stage_end
 fi
