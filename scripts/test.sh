@@ -5,33 +5,78 @@
 # QUORVIK_SANITIZE_TESTS=0 skips the second run. Last, the code that runs on threads of its
 # own (shell commands and the main loop's hand-over) is built with ThreadSanitizer
 # (build-tsan/) and its tests run there; QUORVIK_THREAD_SANITIZE_TESTS=0 skips that.
+# Each stage prints its duration when it ends (also when it fails), and the total at the end.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Many tests wait (timers, child processes, a private bus or X server), so CTest runs a
+# few more of them at once than there are cores.
+test_jobs=$(($(nproc) + 2))
+# The sanitizer builds: -Og halves the sanitizers' per-check data that every test process
+# registers at start and scans for leaks at exit (a test run takes a fifth less time, the
+# build 5% more than at -O0); line tables (-g1) are all their reports need.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DQUORVIK_BENCH=OFF)
+
+run_start=$SECONDS
+stage_name=
+stage_start=0
+stage_begin() {
+    stage_name=$1
+    stage_start=$SECONDS
+}
+stage_end() {
+    printf 'stage %s: %d s%s\n' "$stage_name" $((SECONDS - stage_start)) "${1:-}"
+    stage_name=
+}
+# A failing command ends the script (set -e): the open stage still reports its time.
+on_exit() {
+    local status=$?
+    [[ -z "$stage_name" ]] || stage_end " (failed)"
+    printf 'total: %d s\n' $((SECONDS - run_start))
+    exit "$status"
+}
+trap on_exit EXIT
+
+stage_begin setup
 "$root/scripts/setup.sh"
+stage_end
+
+stage_begin build
 "$root/scripts/build.sh"
+stage_end
+
+stage_begin tests
 build_dir=${BUILD_DIR:-"$root/build"}
-(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+(cd "$build_dir" && ctest --output-on-failure --parallel "$test_jobs" "$@")
+stage_end
 
 werror=${QUORVIK_WERROR:-$([[ "${CI:-}" == "true" ]] && echo ON || echo OFF)}
 if [[ "${QUORVIK_SANITIZE_TESTS:-1}" != 0 ]]; then
+    stage_begin "sanitize build"
     sanitize_dir="$root/build-sanitize"
-    cmake -S "$root" -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DQUORVIK_SANITIZE=ON -DQUORVIK_BENCH=OFF -DQUORVIK_WERROR="$werror" > /dev/null
+    cmake -S "$root" -B "$sanitize_dir" -G Ninja "${sanitizer_flags[@]}" \
+        -DQUORVIK_SANITIZE=ON -DQUORVIK_WERROR="$werror" > /dev/null
     cmake --build "$sanitize_dir" --parallel "$(nproc)"
+    stage_end
+    stage_begin "sanitize tests"
     # The format, layering and benchmark-runner checks do not depend on the build.
-    (cd "$sanitize_dir" && ctest --output-on-failure --parallel "$(nproc)" \
+    (cd "$sanitize_dir" && ctest --output-on-failure --parallel "$test_jobs" \
         -E '^(clang_format|layering|bench_script_runner)$' "$@")
+    stage_end
 fi
 
 if [[ "${QUORVIK_THREAD_SANITIZE_TESTS:-1}" != 0 ]]; then
+    stage_begin "tsan build"
     tsan_dir="$root/build-tsan"
-    cmake -S "$root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DQUORVIK_SANITIZE_THREAD=ON -DQUORVIK_BENCH=OFF -DQUORVIK_WERROR="$werror" > /dev/null
+    cmake -S "$root" -B "$tsan_dir" -G Ninja "${sanitizer_flags[@]}" \
+        -DQUORVIK_SANITIZE_THREAD=ON -DQUORVIK_WERROR="$werror" > /dev/null
     cmake --build "$tsan_dir" --parallel "$(nproc)" \
         --target quorvik_commands_tests quorvik_platform_tests
+    stage_end
+    stage_begin "tsan tests"
     # Any report fails the run.
     export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
     "$tsan_dir/tests/commands/quorvik_commands_tests" --gtest_filter='ShellCommand*:CommandRequest*'
     "$tsan_dir/tests/platform/quorvik_platform_tests" --gtest_filter='ChildProcess*:MainLoop*'
+    stage_end
 fi
