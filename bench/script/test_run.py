@@ -201,9 +201,11 @@ class RunnerTest(unittest.TestCase):
                 # The ratios are shown for both peers; their arithmetic is checked on exact
                 # figures in test_ratios_take_start_up_off, since the table's rounded times
                 # cannot reproduce them.
+                # The fake answers at once: its work beyond start-up can round to 0.00x
+                # beside a loaded peer's, so a ratio need only be a number.
                 for ratio_cell in cells[4:6]:
                     self.assertTrue(ratio_cell.endswith("x"), cells)
-                    self.assertGreater(float(ratio_cell[:-1]), 0, cells)
+                    self.assertGreaterEqual(float(ratio_cell[:-1]), 0, cells)
         # The start-up row is shown but is no workload of the verdict.
         self.table_row(completed.stdout, run.STARTUP)
         verdict = completed.stdout.strip().splitlines()[-1]
