@@ -12,10 +12,28 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Many tests wait (timers, child processes, a private bus or X server), so CTest runs a
 # few more of them at once than there are cores.
 test_jobs=$(($(nproc) + 2))
-# The sanitizer builds: -Og halves the sanitizers' per-check data that every test process
-# registers at start and scans for leaks at exit (a test run takes a fifth less time, the
-# build 5% more than at -O0); line tables (-g1) are all their reports need.
-sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DQUORVIK_BENCH=OFF)
+# The sanitizer builds compile with clang (QUORVIK_SANITIZER_CXX names another compiler):
+# at -O0 it takes about half the time GCC takes at -Og for the same sanitizers, and
+# -O0 leaves every memory access instrumented. The program itself and the first test run
+# stay with GCC. Line tables (-g1) are all the sanitizers' reports need.
+sanitizer_cxx=${QUORVIK_SANITIZER_CXX:-clang++}
+
+# Configures a sanitizer build folder (the folder, then more CMake options) with the
+# sanitizer compiler. A folder configured with another compiler starts afresh: on a change
+# of compiler CMake deletes its cache and forgets the other options given with it.
+configure_sanitizer_build() {
+    local dir=$1 compiler
+    shift
+    compiler=$(command -v "$sanitizer_cxx") ||
+        { echo "test.sh: no compiler $sanitizer_cxx for the sanitizer builds" >&2; return 1; }
+    if [[ -f "$dir/CMakeCache.txt" ]] &&
+        ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DQUORVIK_BENCH=OFF \
+        -DQUORVIK_WERROR="$werror" "$@" > /dev/null
+}
 
 run_start=$SECONDS
 stage_name=
@@ -54,8 +72,7 @@ werror=${QUORVIK_WERROR:-$([[ "${CI:-}" == "true" ]] && echo ON || echo OFF)}
 if [[ "${QUORVIK_SANITIZE_TESTS:-1}" != 0 ]]; then
     stage_begin "sanitize build"
     sanitize_dir="$root/build-sanitize"
-    cmake -S "$root" -B "$sanitize_dir" -G Ninja "${sanitizer_flags[@]}" \
-        -DQUORVIK_SANITIZE=ON -DQUORVIK_WERROR="$werror" > /dev/null
+    configure_sanitizer_build "$sanitize_dir" -DQUORVIK_SANITIZE=ON
     cmake --build "$sanitize_dir" --parallel "$(nproc)"
     stage_end
     stage_begin "sanitize tests"
@@ -68,8 +85,7 @@ fi
 if [[ "${QUORVIK_THREAD_SANITIZE_TESTS:-1}" != 0 ]]; then
     stage_begin "tsan build"
     tsan_dir="$root/build-tsan"
-    cmake -S "$root" -B "$tsan_dir" -G Ninja "${sanitizer_flags[@]}" \
-        -DQUORVIK_SANITIZE_THREAD=ON -DQUORVIK_WERROR="$werror" > /dev/null
+    configure_sanitizer_build "$tsan_dir" -DQUORVIK_SANITIZE_THREAD=ON
     cmake --build "$tsan_dir" --parallel "$(nproc)" \
         --target quorvik_commands_tests quorvik_platform_tests
     stage_end
