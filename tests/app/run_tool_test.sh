@@ -143,7 +143,10 @@ if command -v dbus-run-session > /dev/null; then
     cat > "$scratch/instance.sh" <<SESSION
 set -u
 mkfifo "$scratch/input"
-( exec 3> "$scratch/input"; sleep 60 ) &
+# Holds the pipe open for writing, so the first launch reads no end of input; its output
+# goes nowhere, so that CTest does not wait for it after the test.
+sleep 60 3> "$scratch/input" > /dev/null 2>&1 &
+holder=\$!
 "$quorvik" run --headless "$bundle" < "$scratch/input" > "$scratch/first.out" 2>&1 &
 first=\$!
 for _ in \$(seq 100); do grep -q "^log launch" "$scratch/first.out" && break; sleep 0.05; done
@@ -153,6 +156,7 @@ printf 'replace this' | "$quorvik" service "$bundle" --text > "$scratch/service.
 for _ in \$(seq 100); do grep -q "^log reopened" "$scratch/first.out" && break; sleep 0.05; done
 kill -TERM \$first
 wait \$first
+kill \$holder 2> /dev/null
 SESSION
     dbus-run-session -- bash "$scratch/instance.sh" 2> /dev/null
     grep -q "^note" "$scratch/first.out" && fail "the first launch owns the bus name" "$(cat "$scratch/first.out")"
