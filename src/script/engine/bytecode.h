@@ -1,7 +1,8 @@
 // Handler bodies as instructions of a register machine. A running handler's frame slots are
-// its registers: its locals first, then the temporaries the compiler allocates. Statements
-// and expressions the compiler does not translate are run by the tree walker from an
-// instruction of their own, so every body compiles and both paths share one semantics.
+// its registers: its locals first, then the temporaries the compiler allocates. Every
+// statement compiles to instructions; expressions the compiler does not translate (labeled
+// calls, element specifiers, literals of lists and records...) are evaluated by the
+// interpreter's expression evaluator from an instruction of their own.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +27,15 @@ struct Operand {
 // from the node) and are dereferenced where an operator needs a value.
 enum class Op : uint8_t {
     Load,               // a = x; expr: the variable or literal
-    Evaluate,           // a = the tree walker's value of expr
+    Evaluate,           // a = the expression evaluator's value of expr
     Binary,             // a = x op y; expr: the BinaryExpr (neither and/or nor = / ≠)
     Equality,           // a = (x = y) or (x ≠ y), operands as evaluated; expr: the BinaryExpr
     Contents,           // a = contents of x, as evaluated (an unset variable fails)
     Property,           // a = property expr (a PropertyExpr) of x
     Call,               // a = call of expr (a CallExpr) with arguments in registers b .. b+count-1
+    LogicLeft,          // register a, the left operand of expr (and / or), must be a boolean;
+                        // when it decides the result, go to target
+    LogicRight,         // register a, the right operand of expr (and / or), becomes a boolean
     SetResult,          // the frame's result = a (moved)
     Store,              // variable x = y (expr: the value's node), the frame's result a copy
     AppendText,         // appends the pieces in registers a .. a+count-1 to the text in variable
@@ -39,13 +43,18 @@ enum class Op : uint8_t {
                         // piece would not become text (the statement's general form follows)
     Assign,             // the target of stmt (a SetStmt) = y, the frame's result a copy of it;
                         // count 1: the target is the end of the list in variable x
+    Copy,               // the target of stmt (a CopyStmt) = a deep copy of y
+    Raise,              // fails with the error stmt (an ErrorStmt) describes; its parts are in
+                        // registers a .. a+4 (message, number, partial result, from, to)
+    DefineScript,       // makes the script object of stmt (a ScriptDefinitionStmt)
+    TellBegin,          // a scope whose target is x; stmt: the TellStmt
+    ConsiderBegin,      // a scope with the text attributes of stmt (a ConsideringStmt)
+    EndScope,           // ends the innermost count scopes, restoring target and attributes
     Return,             // returns x (count 1) or nothing (count 0); node: the returned expression
     Jump,               // go to target
     JumpUnless,         // go to target unless x is true; expr: the condition
     JumpIf,             // go to target if x is true; expr: the condition
     CompareJumpUnless,  // go to target unless x binary y holds; expr: the comparison
-    Execute,            // run stmt with the tree walker; an exit goes to target (kNoTarget: ends
-                        // the body with an exit)
     ExitBody,           // ends the body with an exit (outside any loop of this body)
     End,                // the body ran to its end: the last instruction of every chunk
     Interrupted,        // fails with -128 when a stop was requested; stmt: the repeat
@@ -74,7 +83,7 @@ struct Instruction {
     uint32_t target = kNoTarget;
     Operand x{}, y{}, z{};
     const ast::Expr* expr = nullptr;
-    const ast::Stmt* stmt = nullptr;
+    const ast::Stmt* stmt = nullptr;  // the innermost statement the instruction belongs to
 };
 
 // The instructions of a `try` body, [begin, end): an error there goes to handler, the
@@ -84,6 +93,7 @@ struct CatchEntry {
     uint32_t end = 0;
     uint32_t handler = 0;
     uint32_t after = 0;
+    uint32_t scopeDepth = 0;  // the `tell` and `considering` scopes around the statement
     const ast::TryStmt* statement = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "script/engine/text_append.h"
 
@@ -31,9 +32,11 @@ class Compiler {
     }
 
   private:
-    // Every `exit repeat` of a loop jumps to its end, patched once the end is known.
+    // Every `exit repeat` of a loop jumps to its end, patched once the end is known, after
+    // ending the scopes opened inside the loop.
     struct Loop {
         std::vector<uint32_t> exits;
+        uint32_t scopeDepth = 0;
     };
 
     uint32_t allocate(uint32_t count = 1) {
@@ -45,6 +48,7 @@ class Compiler {
     void releaseFrom(uint32_t first) { nextRegister_ = first; }
 
     uint32_t emit(Instruction instruction) {
+        if (!instruction.stmt) instruction.stmt = statement_;
         chunk_.code.push_back(instruction);
         return uint32_t(chunk_.code.size() - 1);
     }
@@ -108,21 +112,27 @@ class Compiler {
         }
         if (expr.kind == ExprKind::Binary) {
             const auto& binary = static_cast<const BinaryExpr&>(expr);
-            if (binary.op != BinaryOp::And && binary.op != BinaryOp::Or) {
-                const uint32_t mark = nextRegister_;
-                const Operand left = operand(*binary.left, isDirect(*binary.right));
-                const Operand right = operand(*binary.right);
-                const bool isEquality =
-                    binary.op == BinaryOp::Equal || binary.op == BinaryOp::NotEqual;
-                emit({.op = isEquality ? Op::Equality : Op::Binary,
-                      .binary = binary.op,
-                      .a = target,
-                      .x = left,
-                      .y = right,
-                      .expr = &expr});
-                releaseFrom(mark);
+            if (binary.op == BinaryOp::And || binary.op == BinaryOp::Or) {
+                // The right operand runs only when the left does not decide the result.
+                compileInto(*binary.left, target);
+                const uint32_t decided = emit({.op = Op::LogicLeft, .a = target, .expr = &expr});
+                compileInto(*binary.right, target);
+                emit({.op = Op::LogicRight, .a = target, .expr = &expr});
+                patch(decided, here());
                 return;
             }
+            const uint32_t mark = nextRegister_;
+            const Operand left = operand(*binary.left, isDirect(*binary.right));
+            const Operand right = operand(*binary.right);
+            const bool isEquality = binary.op == BinaryOp::Equal || binary.op == BinaryOp::NotEqual;
+            emit({.op = isEquality ? Op::Equality : Op::Binary,
+                  .binary = binary.op,
+                  .a = target,
+                  .x = left,
+                  .y = right,
+                  .expr = &expr});
+            releaseFrom(mark);
+            return;
         }
         if (expr.kind == ExprKind::Property) {
             const auto& property = static_cast<const PropertyExpr&>(expr);
@@ -165,6 +175,7 @@ class Compiler {
 
     void compileStatement(const Stmt& statement) {
         const uint32_t mark = nextRegister_;
+        const Stmt* const enclosing = std::exchange(statement_, &statement);
         switch (statement.kind) {
             case StmtKind::Expression: {
                 const uint32_t value = allocate();
@@ -197,17 +208,62 @@ class Compiler {
                 compileTry(static_cast<const TryStmt&>(statement));
                 break;
             case StmtKind::Exit:
-                if (loops_.empty()) {
-                    emit({.op = Op::ExitBody});
-                } else {
-                    loops_.back().exits.push_back(emit({.op = Op::Jump}));
-                }
+                compileExit();
                 break;
-            default:
-                executeWithTreeWalker(statement);
+            case StmtKind::Copy: {
+                const auto& copy = static_cast<const CopyStmt&>(statement);
+                emit({.op = Op::Copy, .y = operand(*copy.value)});
+                break;
+            }
+            case StmtKind::Error:
+                compileError(static_cast<const ErrorStmt&>(statement));
+                break;
+            case StmtKind::ScriptDefinition:
+                emit({.op = Op::DefineScript});
+                break;
+            case StmtKind::Tell: {
+                const auto& tell = static_cast<const TellStmt&>(statement);
+                emit({.op = Op::TellBegin, .x = operand(*tell.target)});
+                compileScope(tell.body);
+                break;
+            }
+            case StmtKind::Considering:
+                emit({.op = Op::ConsiderBegin});
+                compileScope(static_cast<const ConsideringStmt&>(statement).body);
                 break;
         }
+        statement_ = enclosing;
         releaseFrom(mark);
+    }
+
+    // The body of a scope that its Begin instruction opened; an error inside ends it where
+    // it is caught, a return or an error out of the handler where the handler ends.
+    void compileScope(const Block& body) {
+        ++scopeDepth_;
+        compileBlock(body);
+        --scopeDepth_;
+        emit({.op = Op::EndScope, .count = 1});
+    }
+
+    void compileExit() {
+        if (loops_.empty()) {
+            emit({.op = Op::ExitBody});
+            return;
+        }
+        if (const uint32_t inside = scopeDepth_ - loops_.back().scopeDepth; inside > 0)
+            emit({.op = Op::EndScope, .count = inside});
+        loops_.back().exits.push_back(emit({.op = Op::Jump}));
+    }
+
+    // The parts of `error` that are given go to their registers, in the order written.
+    void compileError(const ErrorStmt& statement) {
+        const uint32_t first = allocate(5);
+        const ExprPtr* parts[] = {&statement.message, &statement.number, &statement.partialResult,
+                                  &statement.from, &statement.to};
+        for (uint32_t i = 0; i < 5; ++i) {
+            if (*parts[i]) compileInto(**parts[i], first + i);
+        }
+        emit({.op = Op::Raise, .a = first});
     }
 
     void compileSet(const SetStmt& set) {
@@ -243,11 +299,6 @@ class Compiler {
         if (appended) patch(*appended, here());
     }
 
-    void executeWithTreeWalker(const Stmt& statement) {
-        const uint32_t at = emit({.op = Op::Execute, .stmt = &statement});
-        if (!loops_.empty()) loops_.back().exits.push_back(at);
-    }
-
     // A jump past what follows unless the test holds; comparisons test their operands.
     uint32_t compileJumpUnless(const Expr& test) {
         const uint32_t mark = nextRegister_;
@@ -276,7 +327,7 @@ class Compiler {
     }
 
     void compileTry(const TryStmt& statement) {
-        CatchEntry entry{.begin = here(), .statement = &statement};
+        CatchEntry entry{.begin = here(), .scopeDepth = scopeDepth_, .statement = &statement};
         compileBlock(statement.body);
         entry.end = here();
         const uint32_t skip = emit({.op = Op::Jump});
@@ -310,7 +361,7 @@ class Compiler {
     }
 
     void compileRepeat(const RepeatStmt& repeat) {
-        loops_.emplace_back();
+        loops_.push_back({.exits = {}, .scopeDepth = scopeDepth_});
         std::vector<uint32_t> toEnd;
         uint32_t head = 0;
         uint32_t state = 0;  // the first register of the loop's state
@@ -392,6 +443,8 @@ class Compiler {
     uint32_t nextRegister_;
     uint32_t registerCount_;
     std::vector<Loop> loops_;
+    const Stmt* statement_ = nullptr;  // the statement being compiled
+    uint32_t scopeDepth_ = 0;          // the scopes open where the compiler stands
 };
 
 }  // namespace

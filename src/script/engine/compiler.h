@@ -8,8 +8,7 @@
 
 namespace quorvik::script::bytecode {
 
-// The chunk for a handler whose variables the resolver has bound. Never fails: what has
-// no instructions of its own runs through the tree walker.
+// The chunk for a handler whose variables the resolver has bound. Never fails.
 std::shared_ptr<const Chunk> compileHandler(const ast::Handler& handler);
 
 }  // namespace quorvik::script::bytecode

@@ -282,44 +282,6 @@ Value Interpreter::textItemDelimiters() const {
     return Value::list(std::move(items));
 }
 
-ScriptResult<bool> Interpreter::condition(const ast::Expr& expr, Frame& frame) {
-    // `if n < 2`: an integer comparison of literals and variables needs no Value at all.
-    if (expr.kind == ExprKind::Binary) {
-        const auto& binary = static_cast<const BinaryExpr&>(expr);
-        const Value* left = peekOperand(*binary.left, frame);
-        const Value* right = left ? peekOperand(*binary.right, frame) : nullptr;
-        if (right && left->kind() == ValueKind::Integer && right->kind() == ValueKind::Integer) {
-            const int64_t a = left->asInteger(), b = right->asInteger();
-            switch (binary.op) {
-                case BinaryOp::Less:
-                    return a < b;
-                case BinaryOp::LessEqual:
-                    return a <= b;
-                case BinaryOp::Greater:
-                    return a > b;
-                case BinaryOp::GreaterEqual:
-                    return a >= b;
-                case BinaryOp::Equal:
-                    return a == b;
-                case BinaryOp::NotEqual:
-                    return a != b;
-                default:
-                    break;
-            }
-        }
-    }
-    auto value = evaluateDereferenced(expr, frame);
-    if (!value) return std::move(value).error();
-    if (value->kind() == ValueKind::Boolean) return value->asBoolean();
-    auto coerced = coerce(*value, "bool"_4cc, context_);
-    if (!coerced) {
-        ScriptError error = std::move(coerced).error();
-        if (!error.range) error.range = expr.range;
-        return error;
-    }
-    return coerced->asBoolean();
-}
-
 ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& frame) {
     switch (expr.op) {
         case BinaryOp::And:

@@ -209,17 +209,20 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
     }
     // The arguments become the first slots of the frame; the frame (through `me`) keeps the
     // script alive for the whole run, even if a nested run drops it meanwhile.
-    const StackSlots slots(stack_, handler.code ? handler.code->registerCount : handler.frameSize);
+    // The resolver compiles every handler it binds.
+    const bytecode::Chunk& code = *handler.code;
+    const StackSlots slots(stack_, code.registerCount);
     std::move(arguments.begin(), arguments.end(), slots.values().begin());
     Frame frame{.me = me,
                 .owner = &owner,
                 .slots = slots.values(),
                 .target = {},
                 .result = {},
-                .returned = {}};
+                .returned = {},
+                .scopeBase = scopes_.size()};
 
     // Parameters with a class are coerced; patterned ones fill their pattern.
-    const bool plainParameters = handler.code && handler.code->plainParameters;
+    const bool plainParameters = code.plainParameters;
     for (size_t i = 0; !plainParameters && i < handler.parameterSpecs.size(); ++i) {
         const ast::ParameterSpec& form = handler.parameterSpecs[i];
         if (form.asClass) {
@@ -235,10 +238,10 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
     }
 
     ++callDepth_;
-    auto flow = !handler.code                   ? execute(handler.body, frame)
-                : handler.code->catches.empty() ? run(*handler.code, frame)
-                                                : runCatching(*handler.code, frame);
+    auto flow = code.catches.empty() ? run(code, frame) : runCatching(code, frame);
     --callDepth_;
+    // A return or an error leaves the scopes of the body open.
+    if (scopes_.size() > frame.scopeBase) endScopesDownTo(frame.scopeBase, frame);
     if (!flow) return std::move(flow).error();
     if (*flow == Flow::Return) return std::move(frame.returned);
     return std::move(frame.result);
@@ -293,163 +296,6 @@ ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
     }
 }
 
-ScriptResult<Interpreter::Flow> Interpreter::execute(const ast::Block& block, Frame& frame) {
-    for (const ast::StmtPtr& statement : block) {
-        auto flow = execute(*statement, frame);
-        if (!flow) return flow;
-        if (*flow != Flow::Normal) return flow;
-    }
-    return Flow::Normal;
-}
-
-ScriptResult<Interpreter::Flow> Interpreter::execute(const ast::Stmt& statement, Frame& frame) {
-    using ast::StmtKind;
-    switch (statement.kind) {
-        case StmtKind::Expression: {
-            auto value =
-                evaluate(*static_cast<const ast::ExpressionStmt&>(statement).expression, frame);
-            if (!value) return std::move(value).error();
-            frame.result = std::move(*value);
-            return Flow::Normal;
-        }
-        case StmtKind::Set: {
-            const auto& set = static_cast<const ast::SetStmt&>(statement);
-            if (auto appended = appendInPlace(set, frame)) return *appended;
-            auto value = evaluate(*set.value, frame);
-            if (!value) return std::move(value).error();
-            frame.result = *value;
-            if (auto assigned = assign(*set.target, std::move(*value), frame); !assigned) {
-                return withRange(std::move(assigned).error(), set.target->range);
-            }
-            return Flow::Normal;
-        }
-        case StmtKind::Copy: {
-            const auto& copy = static_cast<const ast::CopyStmt&>(statement);
-            auto value = evaluateDereferenced(*copy.value, frame);
-            if (!value) return std::move(value).error();
-            auto duplicate = copyValue(*value);
-            if (!duplicate) return withRange(std::move(duplicate).error(), copy.value->range);
-            Value copied = std::move(*duplicate);
-            frame.result = copied;
-            if (auto assigned = assign(*copy.target, std::move(copied), frame); !assigned) {
-                return withRange(std::move(assigned).error(), copy.target->range);
-            }
-            return Flow::Normal;
-        }
-        case StmtKind::Return: {
-            const auto& node = static_cast<const ast::ReturnStmt&>(statement);
-            frame.returned = Value();
-            if (node.value) {
-                auto value = evaluate(*node.value, frame);
-                if (!value) return std::move(value).error();
-                frame.returned = std::move(*value);
-            }
-            return Flow::Return;
-        }
-        case StmtKind::If: {
-            const auto& node = static_cast<const ast::IfStmt&>(statement);
-            for (const auto& [test, block] : node.branches) {
-                auto holds = condition(*test, frame);
-                if (!holds) return std::move(holds).error();
-                if (*holds) return execute(block, frame);
-            }
-            return execute(node.otherwise, frame);
-        }
-        case StmtKind::Repeat:
-            return executeRepeat(static_cast<const ast::RepeatStmt&>(statement), frame);
-        case StmtKind::Exit:
-            return Flow::Exit;
-        case StmtKind::Try:
-            return executeTry(static_cast<const ast::TryStmt&>(statement), frame);
-        case StmtKind::Error:
-            return executeError(static_cast<const ast::ErrorStmt&>(statement), frame);
-        case StmtKind::Tell: {
-            const auto& node = static_cast<const ast::TellStmt&>(statement);
-            auto target = evaluateDereferenced(*node.target, frame);
-            if (!target) return std::move(target).error();
-            Value saved = std::exchange(frame.target, std::move(*target));
-            auto flow = execute(node.body, frame);
-            frame.target = std::move(saved);
-            return flow;
-        }
-        case StmtKind::Considering: {
-            const auto& node = static_cast<const ast::ConsideringStmt&>(statement);
-            const text::Considerations saved = context_.considerations;
-            for (const auto& [attribute, consider] : node.attributes) {
-                switch (attribute) {
-                    case ast::TextAttribute::Case:
-                        context_.considerations.caseSensitive = consider;
-                        break;
-                    case ast::TextAttribute::Diacriticals:
-                        context_.considerations.diacriticals = consider;
-                        break;
-                    case ast::TextAttribute::WhiteSpace:
-                        context_.considerations.whiteSpace = consider;
-                        break;
-                    case ast::TextAttribute::Hyphens:
-                        context_.considerations.hyphens = consider;
-                        break;
-                    case ast::TextAttribute::Punctuation:
-                        context_.considerations.punctuation = consider;
-                        break;
-                    case ast::TextAttribute::NumericStrings:
-                        context_.considerations.numericStrings = consider;
-                        break;
-                    case ast::TextAttribute::ApplicationResponses:
-                        break;
-                }
-            }
-            auto flow = execute(node.body, frame);
-            context_.considerations = saved;
-            return flow;
-        }
-        case StmtKind::ScriptDefinition: {
-            const auto& node = static_cast<const ast::ScriptDefinitionStmt&>(statement);
-            auto object = newScriptObject(frame.owner->unit, *node.script, frame.me, &frame);
-            if (!object) return std::move(object).error();
-            frame.result = *object;
-            // At the top of a script the object is a property; elsewhere a variable.
-            if (const int slot = frame.owner->propertySlot(node.variable->name.folded);
-                slot >= 0 && node.variable->binding.kind == ast::Binding::Kind::Property) {
-                frame.owner->properties[size_t(slot)] = std::move(*object);
-                return Flow::Normal;
-            }
-            if (auto assigned = assignVariable(*node.variable, std::move(*object), frame);
-                !assigned) {
-                return std::move(assigned).error();
-            }
-            return Flow::Normal;
-        }
-    }
-    return Flow::Normal;
-}
-
-// set s to s & a & b: when s holds a text, append to it in place instead of copying it.
-// The pieces are evaluated first, in order, so an error leaves s as it was.
-std::optional<ScriptResult<Interpreter::Flow>> Interpreter::appendInPlace(const ast::SetStmt& set,
-                                                                          Frame& frame) {
-    const auto pieces = appendedPieces(set);
-    if (!pieces) return std::nullopt;
-    const auto& target = static_cast<const ast::VariableExpr&>(*set.target);
-    Value& slot = target.binding.kind == ast::Binding::Kind::Local
-                      ? frame.slots[target.binding.index]
-                  : target.binding.kind == ast::Binding::Kind::Global
-                      ? frame.owner->unit->globals[target.binding.index]
-                      : frame.owner->properties[target.binding.index];
-    if (slot.kind() != ValueKind::Text) return std::nullopt;
-    std::vector<Value> values;
-    values.reserve(pieces->size());
-    for (const ast::Expr* piece : *pieces) {
-        auto value = evaluateDereferenced(*piece, frame);
-        if (!value) return ScriptResult<Flow>(std::move(value).error());
-        values.push_back(std::move(*value));
-    }
-    auto appended = appendToText(slot, values, frame);
-    if (!appended) return ScriptResult<Flow>(std::move(appended).error());
-    if (!*appended) return std::nullopt;
-    return ScriptResult<Flow>(Flow::Normal);
-}
-
 ScriptResult<bool> Interpreter::appendToText(Value& slot, std::span<const Value> pieces,
                                              Frame& frame) {
     if (slot.kind() != ValueKind::Text) return false;
@@ -493,130 +339,6 @@ ScriptResult<Interpreter::CountingBounds> Interpreter::countingBounds(const ast:
                           Value::real(step->asNumber())};
 }
 
-ScriptResult<Interpreter::Flow> Interpreter::executeRepeat(const ast::RepeatStmt& repeat,
-                                                           Frame& frame) {
-    using ast::RepeatKind;
-    // Runs the body once; tells the caller whether to go on, and passes a return through.
-    auto pass = [&](bool& stop) -> ScriptResult<Flow> {
-        if (auto interrupted = checkInterrupt(); !interrupted) {
-            return withRange(std::move(interrupted).error(), repeat.range);
-        }
-        auto flow = execute(repeat.body, frame);
-        if (!flow) return flow;
-        stop = *flow != Flow::Normal;
-        return *flow == Flow::Exit ? Flow::Normal : *flow;
-    };
-    bool stop = false;
-    switch (repeat.repeatKind) {
-        case RepeatKind::Forever:
-            while (!stop) {
-                auto flow = pass(stop);
-                if (!flow || *flow == Flow::Return) return flow;
-            }
-            return Flow::Normal;
-        case RepeatKind::Times: {
-            auto countValue = evaluateDereferenced(*repeat.count, frame);
-            if (!countValue) return std::move(countValue).error();
-            auto count = integerOf(*countValue, context_);
-            if (!count) return withRange(std::move(count).error(), repeat.count->range);
-            for (int64_t i = 0; i < *count && !stop; ++i) {
-                auto flow = pass(stop);
-                if (!flow || *flow == Flow::Return) return flow;
-            }
-            return Flow::Normal;
-        }
-        case RepeatKind::While:
-        case RepeatKind::Until:
-            while (!stop) {
-                auto holds = condition(*repeat.condition, frame);
-                if (!holds) return std::move(holds).error();
-                if (*holds != (repeat.repeatKind == RepeatKind::While)) break;
-                auto flow = pass(stop);
-                if (!flow || *flow == Flow::Return) return flow;
-            }
-            return Flow::Normal;
-        case RepeatKind::FromTo: {
-            auto from = evaluateDereferenced(*repeat.from, frame);
-            if (!from) return std::move(from).error();
-            auto to = evaluateDereferenced(*repeat.to, frame);
-            if (!to) return std::move(to).error();
-            Value by = Value::integer(1);
-            if (repeat.by) {
-                auto step = evaluateDereferenced(*repeat.by, frame);
-                if (!step) return std::move(step).error();
-                by = std::move(*step);
-            }
-            auto bounds = countingBounds(repeat, *from, *to, by);
-            if (!bounds) return std::move(bounds).error();
-            const Value& start = bounds->start;
-            const Value& end = bounds->last;
-            const Value& step = bounds->step;
-            if (bounds->integral()) {
-                const int64_t last = end.asInteger(), increment = step.asInteger();
-                if (increment == 0) return Flow::Normal;
-                for (int64_t i = start.asInteger();
-                     !stop && (increment > 0 ? i <= last : i >= last); i += increment) {
-                    if (auto assigned = assignVariable(*repeat.variable, Value::integer(i), frame);
-                        !assigned) {
-                        return std::move(assigned).error();
-                    }
-                    auto flow = pass(stop);
-                    if (!flow || *flow == Flow::Return) return flow;
-                }
-                return Flow::Normal;
-            }
-            const double last = end.asNumber(), increment = step.asNumber();
-            if (increment == 0) return Flow::Normal;
-            for (double x = start.asNumber(); !stop && (increment > 0 ? x <= last : x >= last);
-                 x += increment) {
-                if (auto assigned = assignVariable(*repeat.variable, Value::real(x), frame);
-                    !assigned) {
-                    return std::move(assigned).error();
-                }
-                auto flow = pass(stop);
-                if (!flow || *flow == Flow::Return) return flow;
-            }
-            return Flow::Normal;
-        }
-        case RepeatKind::In: {
-            auto listValue = evaluateDereferenced(*repeat.list, frame);
-            if (!listValue) return std::move(listValue).error();
-            Value list = std::move(*listValue);
-            if (list.kind() != ValueKind::List) {
-                auto coerced = coerce(list, "list"_4cc, context_);
-                if (!coerced) return withRange(std::move(coerced).error(), repeat.list->range);
-                list = std::move(*coerced);
-            }
-            const int64_t count = int64_t(list.asList().items.size());
-            for (int64_t i = 1; i <= count && !stop; ++i) {
-                Value reference = Value::object(new ReferenceObject(list, ElementClass::Item, i));
-                if (auto assigned = assignVariable(*repeat.variable, std::move(reference), frame);
-                    !assigned) {
-                    return std::move(assigned).error();
-                }
-                auto flow = pass(stop);
-                if (!flow || *flow == Flow::Return) return flow;
-            }
-            return Flow::Normal;
-        }
-    }
-    return Flow::Normal;
-}
-
-ScriptResult<Interpreter::Flow> Interpreter::executeTry(const ast::TryStmt& statement,
-                                                        Frame& frame) {
-    auto flow = execute(statement.body, frame);
-    if (flow) return flow;
-    ScriptError error = std::move(flow).error();
-    // A stop requested from outside is not the script's to catch.
-    if (interrupt_->load(std::memory_order_relaxed)) return error;
-    if (statement.onlyNumber && *statement.onlyNumber != error.number) return error;
-    if (!statement.hasHandler) return Flow::Normal;
-    if (auto bound = bindCaughtError(statement, std::move(error), frame); !bound)
-        return std::move(bound).error();
-    return execute(statement.handler, frame);
-}
-
 ScriptResult<void> Interpreter::bindCaughtError(const ast::TryStmt& statement, ScriptError error,
                                                 Frame& frame) {
     auto bind = [&](const std::unique_ptr<ast::VariableExpr>& variable,
@@ -632,39 +354,77 @@ ScriptResult<void> Interpreter::bindCaughtError(const ast::TryStmt& statement, S
                 error.expectedType ? Value::classCode(*error.expectedType) : Value());
 }
 
-ScriptResult<Interpreter::Flow> Interpreter::executeError(const ast::ErrorStmt& statement,
-                                                          Frame& frame) {
+ScriptError Interpreter::raisedError(const ast::ErrorStmt& statement, Value message, Value number,
+                                     Value partialResult, Value from, Value to) {
     ScriptError error{.number = error_number::kUnknown, .message = "", .range = statement.range};
     if (statement.message) {
-        auto message = evaluateDereferenced(*statement.message, frame);
-        if (!message) return std::move(message).error();
-        auto text = textOf(*message, context_);
+        auto text = textOf(message, context_);
         if (!text) return withRange(std::move(text).error(), statement.message->range);
         error.message = std::move(*text);
     }
     if (statement.number) {
-        auto number = evaluateDereferenced(*statement.number, frame);
-        if (!number) return std::move(number).error();
-        auto integer = integerOf(*number, context_);
+        auto integer = integerOf(number, context_);
         if (!integer) return withRange(std::move(integer).error(), statement.number->range);
         error.number = int32_t(*integer);
     }
-    if (statement.partialResult) {
-        auto value = evaluate(*statement.partialResult, frame);
-        if (!value) return std::move(value).error();
-        error.partialResult = std::move(*value);
-    }
-    if (statement.from) {
-        auto value = evaluate(*statement.from, frame);
-        if (!value) return std::move(value).error();
-        error.offendingObject = std::move(*value);
-    }
-    if (statement.to) {
-        auto value = evaluate(*statement.to, frame);
-        if (!value) return std::move(value).error();
-        if (value->kind() == ValueKind::Class) error.expectedType = value->asCode();
-    }
+    error.partialResult = std::move(partialResult);
+    error.offendingObject = std::move(from);
+    if (to.kind() == ValueKind::Class) error.expectedType = to.asCode();
     return error;
+}
+
+ScriptResult<void> Interpreter::defineScript(const ast::ScriptDefinitionStmt& definition,
+                                             Frame& frame) {
+    Value object = TRY(newScriptObject(frame.owner->unit, *definition.script, frame.me, &frame));
+    frame.result = object;
+    // At the top of a script the object is a property; elsewhere a variable.
+    if (const int slot = frame.owner->propertySlot(definition.variable->name.folded);
+        slot >= 0 && definition.variable->binding.kind == ast::Binding::Kind::Property) {
+        frame.owner->properties[size_t(slot)] = std::move(object);
+        return {};
+    }
+    return assignVariable(*definition.variable, std::move(object), frame);
+}
+
+void Interpreter::beginScope(Frame& frame) {
+    scopes_.push_back({.target = frame.target, .considerations = context_.considerations});
+}
+
+void Interpreter::considerAttributes(const ast::ConsideringStmt& statement) {
+    text::Considerations& considerations = context_.considerations;
+    for (const auto& [attribute, consider] : statement.attributes) {
+        switch (attribute) {
+            case ast::TextAttribute::Case:
+                considerations.caseSensitive = consider;
+                break;
+            case ast::TextAttribute::Diacriticals:
+                considerations.diacriticals = consider;
+                break;
+            case ast::TextAttribute::WhiteSpace:
+                considerations.whiteSpace = consider;
+                break;
+            case ast::TextAttribute::Hyphens:
+                considerations.hyphens = consider;
+                break;
+            case ast::TextAttribute::Punctuation:
+                considerations.punctuation = consider;
+                break;
+            case ast::TextAttribute::NumericStrings:
+                considerations.numericStrings = consider;
+                break;
+            case ast::TextAttribute::ApplicationResponses:
+                break;
+        }
+    }
+}
+
+void Interpreter::endScopesDownTo(size_t depth, Frame& frame) {
+    while (scopes_.size() > depth) {
+        SavedScope& scope = scopes_.back();
+        frame.target = std::move(scope.target);
+        context_.considerations = scope.considerations;
+        scopes_.pop_back();
+    }
 }
 
 }  // namespace quorvik::script

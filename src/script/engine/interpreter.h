@@ -1,9 +1,12 @@
-// The interpreter: runs handlers of script objects by walking their resolved syntax trees.
+// The interpreter: runs handlers of script objects. Their bodies are compiled to instructions
+// (compiler.cpp) that the register machine runs (machine.cpp); the expressions it does not
+// translate are evaluated here from their resolved syntax trees (evaluate.cpp).
 //
 // Variables live in slots (a frame's locals, a script's properties, the unit's globals), so
 // the hot paths do no name lookups. Each running handler has a Frame; `tell` sets the
-// frame's target, `considering` the operation context's attributes. Errors travel as
-// ScriptResult values, never as C++ exceptions.
+// frame's target, `considering` the operation context's attributes, each in a scope that
+// the machine ends however its body is left. Errors travel as ScriptResult values, never as
+// C++ exceptions.
 #pragma once
 
 #include <atomic>
@@ -70,9 +73,6 @@ class Interpreter {
                                         const Value& defaultParent, Frame* enclosing);
 
     // Statements (interpreter.cpp)
-    ScriptResult<Flow> execute(const ast::Block& block, Frame& frame);
-    ScriptResult<Flow> execute(const ast::Stmt& statement, Frame& frame);
-    ScriptResult<Flow> executeRepeat(const ast::RepeatStmt& repeat, Frame& frame);
     // `repeat with v from a to b by c` with its bounds evaluated: numbers stay, anything
     // else must become an integer; three integers count as integers, else all are reals.
     struct CountingBounds {
@@ -81,16 +81,27 @@ class Interpreter {
     };
     ScriptResult<CountingBounds> countingBounds(const ast::RepeatStmt& repeat, const Value& from,
                                                 const Value& to, const Value& by);
-    std::optional<ScriptResult<Flow>> appendInPlace(const ast::SetStmt& set, Frame& frame);
     // Appends evaluated pieces to the text in a variable's slot, in place; false (and
     // nothing changed) when the slot holds no text or a piece would not become text.
     ScriptResult<bool> appendToText(Value& slot, std::span<const Value> pieces, Frame& frame);
-    ScriptResult<Flow> executeTry(const ast::TryStmt& statement, Frame& frame);
     // Sets the variables of `on error` to what the caught error says.
     ScriptResult<void> bindCaughtError(const ast::TryStmt& statement, ScriptError error,
                                        Frame& frame);
-    ScriptResult<Flow> executeError(const ast::ErrorStmt& statement, Frame& frame);
-    ScriptResult<bool> condition(const ast::Expr& expr, Frame& frame);
+    // The error an `error` statement raises, from its parts as evaluated (or the error of a
+    // part that does not become a text or a number).
+    ScriptError raisedError(const ast::ErrorStmt& statement, Value message, Value number,
+                            Value partialResult, Value from, Value to);
+    ScriptResult<void> defineScript(const ast::ScriptDefinitionStmt& definition, Frame& frame);
+    // `tell` and `considering` scopes: what they change, saved when they begin and put
+    // back when they end.
+    struct SavedScope {
+        Value target;
+        text::Considerations considerations;
+    };
+    void beginScope(Frame& frame);
+    void considerAttributes(const ast::ConsideringStmt& statement);
+    // Ends the innermost scopes until `depth` are left.
+    void endScopesDownTo(size_t depth, Frame& frame);
     // A stop requested from another thread fails the run with -128; checked at every call
     // and loop pass, so the test is inline and the error is made only when it fails.
     [[gnu::always_inline]] ScriptResult<void> checkInterrupt() const {
@@ -201,6 +212,8 @@ class Interpreter {
 
     // The slots of running frames and of arguments being gathered.
     ValueStack stack_;
+    // The open scopes of all running frames, innermost last.
+    std::vector<SavedScope> scopes_;
 };
 
 }  // namespace quorvik::script

@@ -1,7 +1,8 @@
 // The register machine that runs compiled handler bodies. Integer arithmetic and
-// comparisons, variable reads and writes, handler calls, conditions and loops run here;
-// the rest goes through the tree walker's operations, so both give the same results and
-// the same errors.
+// comparisons, variable reads and writes, handler calls, conditions, loops, scopes and
+// errors run here; expressions without instructions of their own go through the
+// expression evaluator, and operations on values through the runtime, so both give the
+// same results and the same errors.
 #include <algorithm>
 
 #include "core/descriptor/descriptor_types.h"
@@ -10,6 +11,7 @@
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
 #include "script/runtime/coercion.h"
+#include "script/runtime/errors.h"
 #include "script/runtime/mutation.h"
 #include "script/runtime/numeric.h"
 
@@ -164,6 +166,7 @@ ScriptResult<Interpreter::Flow> Interpreter::runCatching(const Chunk& chunk, Fra
                        (!c.statement->onlyNumber || *c.statement->onlyNumber == number);
             });
         if (entry == chunk.catches.end()) return flow;
+        endScopesDownTo(frame.scopeBase + entry->scopeDepth, frame);
         if (!entry->statement->hasHandler) {
             pc = entry->after;
             continue;
@@ -374,15 +377,82 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 if (!holds) pc = instruction.target;
                 break;
             }
-            case Op::Execute: {
-                auto flow = execute(*instruction.stmt, frame);
-                if (!flow || *flow == Flow::Return) return flow;
-                if (*flow == Flow::Exit) {
-                    if (instruction.target == bytecode::kNoTarget) return Flow::Exit;
-                    pc = instruction.target;
+            case Op::LogicLeft: {
+                const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
+                Value& value = registers[instruction.a];
+                if (value.kind() == ValueKind::Reference) {
+                    auto element = dereference(value);
+                    if (!element) return withRange(std::move(element).error(), node.left->range);
+                    value = std::move(*element);
                 }
+                if (value.kind() != ValueKind::Boolean) {
+                    return withRange(cantMakeInto(value, "bool"_4cc, context_.display), node.range);
+                }
+                // false and …, true or …: decided by the left operand.
+                if (value.asBoolean() != (node.op == ast::BinaryOp::And)) pc = instruction.target;
                 break;
             }
+            case Op::LogicRight: {
+                const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
+                Value& value = registers[instruction.a];
+                if (value.kind() == ValueKind::Reference) {
+                    auto element = dereference(value);
+                    if (!element) return withRange(std::move(element).error(), node.right->range);
+                    value = std::move(*element);
+                }
+                if (value.kind() == ValueKind::Boolean) break;
+                auto coerced = coerce(value, "bool"_4cc, context_);
+                if (!coerced) return withRange(std::move(coerced).error(), node.range);
+                value = std::move(*coerced);
+                break;
+            }
+            case Op::Copy: {
+                const auto& copy = static_cast<const ast::CopyStmt&>(*instruction.stmt);
+                auto value = operatorOperand(instruction.y, *copy.value, chunk, frame);
+                if (!value) return std::move(value).error();
+                auto duplicate = copyValue(*value);
+                if (!duplicate) return withRange(std::move(duplicate).error(), copy.value->range);
+                frame.result = *duplicate;
+                if (auto assigned = assign(*copy.target, std::move(*duplicate), frame); !assigned)
+                    return withRange(std::move(assigned).error(), copy.target->range);
+                break;
+            }
+            case Op::Raise: {
+                const auto& statement = static_cast<const ast::ErrorStmt&>(*instruction.stmt);
+                Value* parts = &registers[instruction.a];
+                // The message and the number are read through references; the rest as given.
+                for (const auto& [part, node] : {std::pair{&parts[0], statement.message.get()},
+                                                 std::pair{&parts[1], statement.number.get()}}) {
+                    if (!node || part->kind() != ValueKind::Reference) continue;
+                    auto element = dereference(*part);
+                    if (!element) return withRange(std::move(element).error(), node->range);
+                    *part = std::move(*element);
+                }
+                return raisedError(statement, std::move(parts[0]), std::move(parts[1]),
+                                   std::move(parts[2]), std::move(parts[3]), std::move(parts[4]));
+            }
+            case Op::DefineScript: {
+                const auto& definition =
+                    static_cast<const ast::ScriptDefinitionStmt&>(*instruction.stmt);
+                if (auto defined = defineScript(definition, frame); !defined)
+                    return std::move(defined).error();
+                break;
+            }
+            case Op::TellBegin: {
+                const auto& tell = static_cast<const ast::TellStmt&>(*instruction.stmt);
+                auto target = operatorOperand(instruction.x, *tell.target, chunk, frame);
+                if (!target) return std::move(target).error();
+                beginScope(frame);
+                frame.target = std::move(*target);
+                break;
+            }
+            case Op::ConsiderBegin:
+                beginScope(frame);
+                considerAttributes(static_cast<const ast::ConsideringStmt&>(*instruction.stmt));
+                break;
+            case Op::EndScope:
+                endScopesDownTo(scopes_.size() - instruction.count, frame);
+                break;
             case Op::ExitBody:
                 return Flow::Exit;
             case Op::End:
