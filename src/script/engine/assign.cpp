@@ -63,8 +63,9 @@ ScriptResult<void> Interpreter::assign(const Expr& target, Value value, Frame& f
         default:
             break;
     }
-    ScriptError error{
-        .number = -10006, .message = "Can’t set that. Access not allowed.", .range = target.range};
+    ScriptError error{.number = error_number::kCantSet,
+                      .message = "Can’t set that. Access not allowed.",
+                      .range = target.range};
     return error;
 }
 
@@ -216,7 +217,8 @@ ScriptResult<void> Interpreter::setDateProperty(const Value& date, FourCharCode 
                            context_.display);
     }
     if (!changed) {
-        return ScriptError{.number = -30720, .message = changed.error().message};
+        return ScriptError{.number = error_number::kInvalidDate,
+                           .message = changed.error().message};
     }
     date.setDateSeconds(changed->secondsSince1904);
     return {};

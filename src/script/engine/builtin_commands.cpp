@@ -95,7 +95,7 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
                 date = core::dates::parseDate(*text, core::dates::currentDate());
             }
             if (!date) {
-                return ScriptError{.number = -30720,
+                return ScriptError{.number = error_number::kInvalidDate,
                                    .message = "Invalid date and time date " +
                                               sourceText(Value::text(*text)) + "."};
             }

@@ -95,7 +95,7 @@ ScriptResult<Value> Interpreter::dereference(const Value& value) {
 // A literal's value, or a set variable's that is not a reference: what an operator can
 // read where it lies instead of copying it out.
 [[gnu::always_inline]] static inline const Value* peekOperand(const Expr& expr,
-                                                              const Interpreter::Frame& frame) {
+                                                              const Frame& frame) {
     if (expr.kind == ExprKind::Literal) return &static_cast<const LiteralExpr&>(expr).value;
     const Value* value = setSlot(expr, frame.slots, *frame.owner);
     return value && value->kind() != ValueKind::Reference ? value : nullptr;
@@ -604,7 +604,7 @@ ScriptResult<Value> Interpreter::evaluateLabeledCall(const CallExpr& expr, Frame
             } else {
                 const std::string label =
                     form.label.rfind("given:", 0) == 0 ? form.label.substr(6) : form.label;
-                return ScriptError{.number = -1721,
+                return ScriptError{.number = error_number::kWrongParameters,
                                    .message = "The parameters of " + expr.name.spelling +
                                               " don’t include " + label + ".",
                                    .range = expr.range};

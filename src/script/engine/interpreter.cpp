@@ -200,7 +200,7 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
         }
         parameterList += "}";
         return ScriptError{
-            .number = -1721,
+            .number = error_number::kWrongParameters,
             .message =
                 sourceText(Value::list(std::vector<Value>(arguments.begin(), arguments.end()))) +
                 " doesn’t match the parameters " + parameterList + " for " + handler.name.spelling +
@@ -218,8 +218,7 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
                 .slots = slots.values(),
                 .target = {},
                 .result = {},
-                .returned = {},
-                .scopeBase = scopes_.size()};
+                .returned = {}};
 
     // Parameters with a class are coerced; patterned ones fill their pattern.
     const bool plainParameters = code.plainParameters;
@@ -238,10 +237,8 @@ ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owne
     }
 
     ++callDepth_;
-    auto flow = code.catches.empty() ? run(code, frame) : runCatching(code, frame);
+    auto flow = machine_.run(code, frame);
     --callDepth_;
-    // A return or an error leaves the scopes of the body open.
-    if (scopes_.size() > frame.scopeBase) endScopesDownTo(frame.scopeBase, frame);
     if (!flow) return std::move(flow).error();
     if (*flow == Flow::Return) return std::move(frame.returned);
     return std::move(frame.result);
@@ -296,83 +293,6 @@ ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
     }
 }
 
-ScriptResult<bool> Interpreter::appendToText(Value& slot, std::span<const Value> pieces,
-                                             Frame& frame) {
-    if (slot.kind() != ValueKind::Text) return false;
-    // Only pieces that surely become text are appended in place.
-    for (const Value& piece : pieces) {
-        if (piece.kind() != ValueKind::Text && piece.kind() != ValueKind::Integer &&
-            piece.kind() != ValueKind::Real) {
-            return false;
-        }
-    }
-    // The frame's result may hold the text too; let go of it so the text has one owner.
-    if (frame.result.heapObject() == slot.heapObject()) frame.result = Value();
-    for (const Value& piece : pieces) {
-        auto joined = concatenate(std::move(slot), piece, context_);
-        if (!joined) return std::move(joined).error();
-        slot = std::move(*joined);
-    }
-    frame.result = slot;
-    return true;
-}
-
-ScriptResult<Interpreter::CountingBounds> Interpreter::countingBounds(const ast::RepeatStmt& repeat,
-                                                                      const Value& from,
-                                                                      const Value& to,
-                                                                      const Value& by) {
-    auto bound = [&](const Value& value) -> ScriptResult<Value> {
-        if (value.isNumber()) return value;
-        return coerce(value, "long"_4cc, context_);
-    };
-    auto start = bound(from);
-    auto last = bound(to);
-    auto step = bound(by);
-    if (!start) return withRange(std::move(start).error(), repeat.from->range);
-    if (!last) return withRange(std::move(last).error(), repeat.to->range);
-    if (!step) return withRange(std::move(step).error(), repeat.by->range);
-    if (start->kind() == ValueKind::Integer && last->kind() == ValueKind::Integer &&
-        step->kind() == ValueKind::Integer) {
-        return CountingBounds{std::move(*start), std::move(*last), std::move(*step)};
-    }
-    return CountingBounds{Value::real(start->asNumber()), Value::real(last->asNumber()),
-                          Value::real(step->asNumber())};
-}
-
-ScriptResult<void> Interpreter::bindCaughtError(const ast::TryStmt& statement, ScriptError error,
-                                                Frame& frame) {
-    auto bind = [&](const std::unique_ptr<ast::VariableExpr>& variable,
-                    Value value) -> ScriptResult<void> {
-        if (!variable) return {};
-        return assignVariable(*variable, std::move(value), frame);
-    };
-    if (auto r = bind(statement.messageVariable, Value::text(error.message)); !r) return r;
-    if (auto r = bind(statement.numberVariable, Value::integer(error.number)); !r) return r;
-    if (auto r = bind(statement.fromVariable, error.offendingObject); !r) return r;
-    if (auto r = bind(statement.partialResultVariable, error.partialResult); !r) return r;
-    return bind(statement.toVariable,
-                error.expectedType ? Value::classCode(*error.expectedType) : Value());
-}
-
-ScriptError Interpreter::raisedError(const ast::ErrorStmt& statement, Value message, Value number,
-                                     Value partialResult, Value from, Value to) {
-    ScriptError error{.number = error_number::kUnknown, .message = "", .range = statement.range};
-    if (statement.message) {
-        auto text = textOf(message, context_);
-        if (!text) return withRange(std::move(text).error(), statement.message->range);
-        error.message = std::move(*text);
-    }
-    if (statement.number) {
-        auto integer = integerOf(number, context_);
-        if (!integer) return withRange(std::move(integer).error(), statement.number->range);
-        error.number = int32_t(*integer);
-    }
-    error.partialResult = std::move(partialResult);
-    error.offendingObject = std::move(from);
-    if (to.kind() == ValueKind::Class) error.expectedType = to.asCode();
-    return error;
-}
-
 ScriptResult<void> Interpreter::defineScript(const ast::ScriptDefinitionStmt& definition,
                                              Frame& frame) {
     Value object = TRY(newScriptObject(frame.owner->unit, *definition.script, frame.me, &frame));
@@ -384,47 +304,6 @@ ScriptResult<void> Interpreter::defineScript(const ast::ScriptDefinitionStmt& de
         return {};
     }
     return assignVariable(*definition.variable, std::move(object), frame);
-}
-
-void Interpreter::beginScope(Frame& frame) {
-    scopes_.push_back({.target = frame.target, .considerations = context_.considerations});
-}
-
-void Interpreter::considerAttributes(const ast::ConsideringStmt& statement) {
-    text::Considerations& considerations = context_.considerations;
-    for (const auto& [attribute, consider] : statement.attributes) {
-        switch (attribute) {
-            case ast::TextAttribute::Case:
-                considerations.caseSensitive = consider;
-                break;
-            case ast::TextAttribute::Diacriticals:
-                considerations.diacriticals = consider;
-                break;
-            case ast::TextAttribute::WhiteSpace:
-                considerations.whiteSpace = consider;
-                break;
-            case ast::TextAttribute::Hyphens:
-                considerations.hyphens = consider;
-                break;
-            case ast::TextAttribute::Punctuation:
-                considerations.punctuation = consider;
-                break;
-            case ast::TextAttribute::NumericStrings:
-                considerations.numericStrings = consider;
-                break;
-            case ast::TextAttribute::ApplicationResponses:
-                break;
-        }
-    }
-}
-
-void Interpreter::endScopesDownTo(size_t depth, Frame& frame) {
-    while (scopes_.size() > depth) {
-        SavedScope& scope = scopes_.back();
-        frame.target = std::move(scope.target);
-        context_.considerations = scope.considerations;
-        scopes_.pop_back();
-    }
 }
 
 }  // namespace quorvik::script

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "script/engine/machine.h"
 #include "script/engine/script_host.h"
 #include "script/engine/script_object.h"
 #include "script/engine/value_stack.h"
@@ -23,11 +24,7 @@
 
 namespace quorvik::script {
 
-namespace bytecode {
-struct Chunk;
-struct Instruction;
-struct Operand;
-}  // namespace bytecode
+struct Frame;  // a running handler's state (frame.h)
 
 // Handler calls nest at most this deep; a deeper recursion fails with "Stack overflow."
 // (-2706) instead of exhausting the C++ stack.
@@ -55,11 +52,10 @@ class Interpreter {
     std::string sourceText(const Value& value) const;
     std::string logText(const Value& value) const;
 
-    // A running handler's state (frame.h); opaque outside the interpreter.
-    struct Frame;
-
   private:
-    enum class Flow { Normal, Return, Exit };
+    // The machine runs handler bodies and asks the interpreter for calls, assignments and
+    // expressions.
+    friend class Machine;
 
     ScriptResult<Value> callHandler(const Value& me, ScriptObject& owner,
                                     const ast::Handler& handler, std::span<Value> arguments,
@@ -72,36 +68,7 @@ class Interpreter {
                                         const ast::ScriptDecl& declaration,
                                         const Value& defaultParent, Frame* enclosing);
 
-    // Statements (interpreter.cpp)
-    // `repeat with v from a to b by c` with its bounds evaluated: numbers stay, anything
-    // else must become an integer; three integers count as integers, else all are reals.
-    struct CountingBounds {
-        Value start, last, step;
-        bool integral() const { return start.kind() == ValueKind::Integer; }
-    };
-    ScriptResult<CountingBounds> countingBounds(const ast::RepeatStmt& repeat, const Value& from,
-                                                const Value& to, const Value& by);
-    // Appends evaluated pieces to the text in a variable's slot, in place; false (and
-    // nothing changed) when the slot holds no text or a piece would not become text.
-    ScriptResult<bool> appendToText(Value& slot, std::span<const Value> pieces, Frame& frame);
-    // Sets the variables of `on error` to what the caught error says.
-    ScriptResult<void> bindCaughtError(const ast::TryStmt& statement, ScriptError error,
-                                       Frame& frame);
-    // The error an `error` statement raises, from its parts as evaluated (or the error of a
-    // part that does not become a text or a number).
-    ScriptError raisedError(const ast::ErrorStmt& statement, Value message, Value number,
-                            Value partialResult, Value from, Value to);
     ScriptResult<void> defineScript(const ast::ScriptDefinitionStmt& definition, Frame& frame);
-    // `tell` and `considering` scopes: what they change, saved when they begin and put
-    // back when they end.
-    struct SavedScope {
-        Value target;
-        text::Considerations considerations;
-    };
-    void beginScope(Frame& frame);
-    void considerAttributes(const ast::ConsideringStmt& statement);
-    // Ends the innermost scopes until `depth` are left.
-    void endScopesDownTo(size_t depth, Frame& frame);
     // A stop requested from another thread fails the run with -128; checked at every call
     // and loop pass, so the test is inline and the error is made only when it fails.
     [[gnu::always_inline]] ScriptResult<void> checkInterrupt() const {
@@ -110,32 +77,6 @@ class Interpreter {
         return stopped();
     }
     static ScriptError stopped();
-
-    // Compiled bodies (machine.cpp)
-    // Runs a body that has `try` statements: an error inside one goes to its `on error`
-    // or past it.
-    ScriptResult<Flow> runCatching(const bytecode::Chunk& chunk, Frame& frame);
-    // Runs from pc until the body ends or fails; on failure *failedAt (when given) is the
-    // position past the failing step.
-    ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame, uint32_t pc = 0,
-                           uint32_t* failedAt = nullptr);
-    // An operand as an operator sees it: an unset variable fails, a reference gives its
-    // element, a temporary is moved out of its register.
-    // An operand as evaluated, to keep: a temporary is moved out of its register, an unset
-    // variable fails.
-    ScriptResult<Value> takeOperand(const bytecode::Operand& operand, const ast::Expr& node,
-                                    const bytecode::Chunk& chunk, Frame& frame);
-    ScriptResult<Value> operatorOperand(const bytecode::Operand& operand, const ast::Expr& node,
-                                        const bytecode::Chunk& chunk, Frame& frame);
-    ScriptResult<Value> binaryOperation(const bytecode::Instruction& instruction,
-                                        const bytecode::Chunk& chunk, Frame& frame);
-    ScriptResult<bool> truthOf(const bytecode::Operand& operand, const ast::Expr& node,
-                               const bytecode::Chunk& chunk, Frame& frame);
-    // Sets a loop's variable: in place when it is bound to a slot.
-    ScriptResult<void> setLoopVariable(const bytecode::Instruction& instruction, Value value,
-                                       Frame& frame);
-    ScriptResult<void> startCounting(const bytecode::Instruction& instruction,
-                                     const bytecode::Chunk& chunk, Frame& frame);
 
     // Expressions (evaluate.cpp)
     ScriptResult<Value> evaluate(const ast::Expr& expr, Frame& frame);
@@ -212,8 +153,7 @@ class Interpreter {
 
     // The slots of running frames and of arguments being gathered.
     ValueStack stack_;
-    // The open scopes of all running frames, innermost last.
-    std::vector<SavedScope> scopes_;
+    Machine machine_{*this};
 };
 
 }  // namespace quorvik::script

@@ -3,6 +3,8 @@
 // errors run here; expressions without instructions of their own go through the
 // expression evaluator, and operations on values through the runtime, so both give the
 // same results and the same errors.
+#include "script/engine/machine.h"
+
 #include <algorithm>
 
 #include "core/descriptor/descriptor_types.h"
@@ -24,8 +26,7 @@ using bytecode::Instruction;
 using bytecode::Op;
 using bytecode::Operand;
 
-inline const Value& read(const Operand& operand, const Chunk& chunk,
-                         const Interpreter::Frame& frame) {
+inline const Value& read(const Operand& operand, const Chunk& chunk, const Frame& frame) {
     switch (operand.source) {
         case Operand::Source::Register:
             break;
@@ -40,7 +41,7 @@ inline const Value& read(const Operand& operand, const Chunk& chunk,
 }
 
 // The variable a Store writes: a register, a global or a property, never a constant.
-inline Value& variableOf(const Operand& operand, Interpreter::Frame& frame) {
+inline Value& variableOf(const Operand& operand, Frame& frame) {
     switch (operand.source) {
         case Operand::Source::Global:
             return frame.owner->unit->globals[operand.index];
@@ -80,47 +81,47 @@ inline bool countingGoesOn(const Value& current, const Value& last, const Value&
 
 }  // namespace
 
-ScriptResult<Value> Interpreter::takeOperand(const Operand& operand, const ast::Expr& node,
-                                             const Chunk& chunk, Frame& frame) {
+ScriptResult<Value> Machine::takeOperand(const Operand& operand, const ast::Expr& node,
+                                         const Chunk& chunk, Frame& frame) {
     if (isTemporary(operand, chunk)) return std::move(frame.slots[operand.index]);
     const Value& value = read(operand, chunk, frame);
     if (const ast::VariableExpr* unset = unsetVariable(value, operand, node, chunk))
-        return undefinedVariable(*unset);
+        return Interpreter::undefinedVariable(*unset);
     return value;
 }
 
-ScriptResult<Value> Interpreter::operatorOperand(const Operand& operand, const ast::Expr& node,
-                                                 const Chunk& chunk, Frame& frame) {
+ScriptResult<Value> Machine::operatorOperand(const Operand& operand, const ast::Expr& node,
+                                             const Chunk& chunk, Frame& frame) {
     auto value = takeOperand(operand, node, chunk, frame);
     if (!value || value->kind() != ValueKind::Reference) return value;
-    auto element = dereference(*value);
+    auto element = interpreter_.dereference(*value);
     if (!element) return withRange(std::move(element).error(), node.range);
     return element;
 }
 
-ScriptResult<Value> Interpreter::binaryOperation(const Instruction& instruction, const Chunk& chunk,
-                                                 Frame& frame) {
+ScriptResult<Value> Machine::binaryOperation(const Instruction& instruction, const Chunk& chunk,
+                                             Frame& frame) {
     const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
     auto left = operatorOperand(instruction.x, *node.left, chunk, frame);
     if (!left) return left;
     auto right = operatorOperand(instruction.y, *node.right, chunk, frame);
     if (!right) return right;
-    return applyBinary(instruction.binary, std::move(*left), *right);
+    return interpreter_.applyBinary(instruction.binary, std::move(*left), *right);
 }
 
-ScriptResult<bool> Interpreter::truthOf(const Operand& operand, const ast::Expr& node,
-                                        const Chunk& chunk, Frame& frame) {
+ScriptResult<bool> Machine::truthOf(const Operand& operand, const ast::Expr& node,
+                                    const Chunk& chunk, Frame& frame) {
     auto value = operatorOperand(operand, node, chunk, frame);
     if (!value) return std::move(value).error();
     if (value->kind() == ValueKind::Boolean) return value->asBoolean();
-    auto coerced = coerce(*value, "bool"_4cc, context_);
+    auto coerced = coerce(*value, "bool"_4cc, interpreter_.context());
     if (!coerced) return withRange(std::move(coerced).error(), node.range);
     return coerced->asBoolean();
 }
 
 // `repeat with v from a to b by c`: the bounds are evaluated once, into the loop's state.
-ScriptResult<void> Interpreter::startCounting(const Instruction& instruction, const Chunk& chunk,
-                                              Frame& frame) {
+ScriptResult<void> Machine::startCounting(const Instruction& instruction, const Chunk& chunk,
+                                          Frame& frame) {
     const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
     auto from = operatorOperand(instruction.x, *repeat.from, chunk, frame);
     if (!from) return std::move(from).error();
@@ -141,23 +142,32 @@ ScriptResult<void> Interpreter::startCounting(const Instruction& instruction, co
     return {};
 }
 
-ScriptResult<void> Interpreter::setLoopVariable(const Instruction& instruction, Value value,
-                                                Frame& frame) {
+ScriptResult<void> Machine::setLoopVariable(const Instruction& instruction, Value value,
+                                            Frame& frame) {
     if (instruction.count) {
         variableOf(instruction.y, frame) = std::move(value);
         return {};
     }
     const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
-    return assignVariable(*repeat.variable, std::move(value), frame);
+    return interpreter_.assignVariable(*repeat.variable, std::move(value), frame);
 }
 
-ScriptResult<Interpreter::Flow> Interpreter::runCatching(const Chunk& chunk, Frame& frame) {
+ScriptResult<Flow> Machine::run(const Chunk& chunk, Frame& frame) {
+    frame.scopeBase = scopes_.size();
+    auto flow =
+        chunk.catches.empty() ? runFrom(chunk, frame, 0, nullptr) : runCatching(chunk, frame);
+    // A return or an error leaves the scopes of the body open.
+    if (scopes_.size() > frame.scopeBase) endScopesDownTo(frame.scopeBase, frame);
+    return flow;
+}
+
+ScriptResult<Flow> Machine::runCatching(const Chunk& chunk, Frame& frame) {
     uint32_t pc = 0;
     for (;;) {
-        auto flow = run(chunk, frame, pc, &pc);
+        auto flow = runFrom(chunk, frame, pc, &pc);
         if (flow) return flow;
         // A stop requested from outside is not the script's to catch.
-        if (interrupt_->load(std::memory_order_relaxed)) return flow;
+        if (interpreter_.interrupt_->load(std::memory_order_relaxed)) return flow;
         const uint32_t failed = pc - 1;
         const int32_t number = flow.error().number;
         const auto entry =
@@ -177,8 +187,8 @@ ScriptResult<Interpreter::Flow> Interpreter::runCatching(const Chunk& chunk, Fra
     }
 }
 
-ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& frame, uint32_t pc,
-                                                 uint32_t* failedAt) {
+ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t pc,
+                                    uint32_t* failedAt) {
     // Where the body stopped, for a caller that catches errors.
     struct Position {
         uint32_t* out;
@@ -217,12 +227,12 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const Value& value = fetch(instruction.x);
                 if (const auto* unset =
                         unsetVariable(value, instruction.x, *instruction.expr, chunk))
-                    return undefinedVariable(*unset);
+                    return Interpreter::undefinedVariable(*unset);
                 registers[instruction.a] = value;
                 break;
             }
             case Op::Evaluate: {
-                auto value = evaluate(*instruction.expr, frame);
+                auto value = interpreter_.evaluate(*instruction.expr, frame);
                 if (!value) return std::move(value).error();
                 registers[instruction.a] = std::move(*value);
                 break;
@@ -249,19 +259,19 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
                 const Value& left = fetch(instruction.x);
                 if (const auto* unset = unsetVariable(left, instruction.x, *node.left, chunk))
-                    return undefinedVariable(*unset);
+                    return Interpreter::undefinedVariable(*unset);
                 const Value& right = fetch(instruction.y);
                 if (const auto* unset = unsetVariable(right, instruction.y, *node.right, chunk))
-                    return undefinedVariable(*unset);
-                registers[instruction.a] = equality(instruction.binary, left, right);
+                    return Interpreter::undefinedVariable(*unset);
+                registers[instruction.a] = interpreter_.equality(instruction.binary, left, right);
                 break;
             }
             case Op::Contents: {
                 const auto& node = static_cast<const ast::PropertyExpr&>(*instruction.expr);
                 const Value& value = fetch(instruction.x);
                 if (const auto* unset = unsetVariable(value, instruction.x, *node.container, chunk))
-                    return undefinedVariable(*unset);
-                auto contents = dereference(value);
+                    return Interpreter::undefinedVariable(*unset);
+                auto contents = interpreter_.dereference(value);
                 if (!contents) return withRange(std::move(contents).error(), node.range);
                 registers[instruction.a] = std::move(*contents);
                 break;
@@ -270,7 +280,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const auto& node = static_cast<const ast::PropertyExpr&>(*instruction.expr);
                 auto container = operatorOperand(instruction.x, *node.container, chunk, frame);
                 if (!container) return std::move(container).error();
-                auto value = readProperty(node, *container);
+                auto value = interpreter_.readProperty(node, *container);
                 if (!value) return withRange(std::move(value).error(), node.range);
                 registers[instruction.a] = std::move(*value);
                 break;
@@ -291,9 +301,9 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     call.cache.declaration == asScriptObject(receiver).declaration) {
                     cached = call.cache.handler;
                 }
-                auto value = cached ? callHandler(receiver, asScriptObject(receiver), *cached,
-                                                  arguments, call.range)
-                                    : invoke(call, receiver, arguments, frame);
+                auto value = cached ? interpreter_.callHandler(receiver, asScriptObject(receiver),
+                                                               *cached, arguments, call.range)
+                                    : interpreter_.invoke(call, receiver, arguments, frame);
                 if (!value) return withRange(std::move(value).error(), call.range);
                 registers[instruction.a] = std::move(*value);
                 break;
@@ -304,7 +314,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             case Op::Store: {
                 Value& variable = variableOf(instruction.x, frame);
                 if (const auto* unset = keep(instruction.y, *instruction.expr, variable))
-                    return undefinedVariable(*unset);
+                    return Interpreter::undefinedVariable(*unset);
                 frame.result = variable;
                 break;
             }
@@ -320,7 +330,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const auto& set = static_cast<const ast::SetStmt&>(*instruction.stmt);
                 Value value;
                 if (const auto* unset = keep(instruction.y, *set.value, value))
-                    return undefinedVariable(*unset);
+                    return Interpreter::undefinedVariable(*unset);
                 frame.result = value;
                 if (instruction.count) {
                     const Value& list = fetch(instruction.x);
@@ -329,7 +339,8 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                         break;
                     }
                 }
-                if (auto assigned = assign(*set.target, std::move(value), frame); !assigned)
+                if (auto assigned = interpreter_.assign(*set.target, std::move(value), frame);
+                    !assigned)
                     return withRange(std::move(assigned).error(), set.target->range);
                 break;
             }
@@ -338,7 +349,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     frame.returned = Value();
                 } else if (const auto* unset =
                                keep(instruction.x, *instruction.expr, frame.returned)) {
-                    return undefinedVariable(*unset);
+                    return Interpreter::undefinedVariable(*unset);
                 }
                 return Flow::Return;
             case Op::Jump:
@@ -381,12 +392,14 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
                 Value& value = registers[instruction.a];
                 if (value.kind() == ValueKind::Reference) {
-                    auto element = dereference(value);
+                    auto element = interpreter_.dereference(value);
                     if (!element) return withRange(std::move(element).error(), node.left->range);
                     value = std::move(*element);
                 }
                 if (value.kind() != ValueKind::Boolean) {
-                    return withRange(cantMakeInto(value, "bool"_4cc, context_.display), node.range);
+                    return withRange(
+                        cantMakeInto(value, "bool"_4cc, interpreter_.context().display),
+                        node.range);
                 }
                 // false and …, true or …: decided by the left operand.
                 if (value.asBoolean() != (node.op == ast::BinaryOp::And)) pc = instruction.target;
@@ -396,12 +409,12 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
                 Value& value = registers[instruction.a];
                 if (value.kind() == ValueKind::Reference) {
-                    auto element = dereference(value);
+                    auto element = interpreter_.dereference(value);
                     if (!element) return withRange(std::move(element).error(), node.right->range);
                     value = std::move(*element);
                 }
                 if (value.kind() == ValueKind::Boolean) break;
-                auto coerced = coerce(value, "bool"_4cc, context_);
+                auto coerced = coerce(value, "bool"_4cc, interpreter_.context());
                 if (!coerced) return withRange(std::move(coerced).error(), node.range);
                 value = std::move(*coerced);
                 break;
@@ -410,10 +423,11 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const auto& copy = static_cast<const ast::CopyStmt&>(*instruction.stmt);
                 auto value = operatorOperand(instruction.y, *copy.value, chunk, frame);
                 if (!value) return std::move(value).error();
-                auto duplicate = copyValue(*value);
+                auto duplicate = interpreter_.copyValue(*value);
                 if (!duplicate) return withRange(std::move(duplicate).error(), copy.value->range);
                 frame.result = *duplicate;
-                if (auto assigned = assign(*copy.target, std::move(*duplicate), frame); !assigned)
+                if (auto assigned = interpreter_.assign(*copy.target, std::move(*duplicate), frame);
+                    !assigned)
                     return withRange(std::move(assigned).error(), copy.target->range);
                 break;
             }
@@ -424,7 +438,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 for (const auto& [part, node] : {std::pair{&parts[0], statement.message.get()},
                                                  std::pair{&parts[1], statement.number.get()}}) {
                     if (!node || part->kind() != ValueKind::Reference) continue;
-                    auto element = dereference(*part);
+                    auto element = interpreter_.dereference(*part);
                     if (!element) return withRange(std::move(element).error(), node->range);
                     *part = std::move(*element);
                 }
@@ -434,7 +448,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             case Op::DefineScript: {
                 const auto& definition =
                     static_cast<const ast::ScriptDefinitionStmt&>(*instruction.stmt);
-                if (auto defined = defineScript(definition, frame); !defined)
+                if (auto defined = interpreter_.defineScript(definition, frame); !defined)
                     return std::move(defined).error();
                 break;
             }
@@ -458,14 +472,14 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
             case Op::End:
                 return Flow::Normal;
             case Op::Interrupted:
-                if (auto interrupted = checkInterrupt(); !interrupted)
+                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
                     return withRange(std::move(interrupted).error(), instruction.stmt->range);
                 break;
             case Op::TimesStart: {
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
                 auto countValue = operatorOperand(instruction.x, *repeat.count, chunk, frame);
                 if (!countValue) return std::move(countValue).error();
-                auto count = integerOf(*countValue, context_);
+                auto count = integerOf(*countValue, interpreter_.context());
                 if (!count) return withRange(std::move(count).error(), repeat.count->range);
                 // Counters are reals, which hold every count a loop can reach exactly.
                 registers[instruction.a] = Value::real(double(*count));
@@ -478,7 +492,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     break;
                 }
                 registers[instruction.a] = Value::real(passesLeft - 1);
-                if (auto interrupted = checkInterrupt(); !interrupted)
+                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
                     return withRange(std::move(interrupted).error(), instruction.stmt->range);
                 break;
             }
@@ -497,7 +511,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
                 if (auto assigned = setLoopVariable(instruction, state[0], frame); !assigned)
                     return std::move(assigned).error();
-                if (auto interrupted = checkInterrupt(); !interrupted)
+                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
                     return withRange(std::move(interrupted).error(), repeat.range);
                 break;
             }
@@ -516,7 +530,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                 if (!listValue) return std::move(listValue).error();
                 Value list = std::move(*listValue);
                 if (list.kind() != ValueKind::List) {
-                    auto coerced = coerce(list, "list"_4cc, context_);
+                    auto coerced = coerce(list, "list"_4cc, interpreter_.context());
                     if (!coerced) return withRange(std::move(coerced).error(), repeat.list->range);
                     list = std::move(*coerced);
                 }
@@ -544,7 +558,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                         if (last.container.heapObject() == state[0].heapObject() &&
                             last.elementClass == ElementClass::Item) {
                             last.index = int64_t(index);
-                            if (auto interrupted = checkInterrupt(); !interrupted) {
+                            if (auto interrupted = interpreter_.checkInterrupt(); !interrupted) {
                                 return withRange(std::move(interrupted).error(),
                                                  instruction.stmt->range);
                             }
@@ -559,7 +573,7 @@ ScriptResult<Interpreter::Flow> Interpreter::run(const Chunk& chunk, Frame& fram
                     !assigned) {
                     return std::move(assigned).error();
                 }
-                if (auto interrupted = checkInterrupt(); !interrupted)
+                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
                     return withRange(std::move(interrupted).error(), repeat.range);
                 break;
             }

@@ -25,8 +25,9 @@ inline constexpr int32_t kUserCanceled = -128;
 inline constexpr int32_t kCantMakeInto = -1700;  // a coercion failed
 inline constexpr int32_t kNotHandled = -1708;    // no handler for a message
 inline constexpr int32_t kInvalidIndex = -1719;
-inline constexpr int32_t kCantGet = -1728;  // no such element or property
-inline constexpr int32_t kUnknown = -2700;  // `error "text"` without a number
+inline constexpr int32_t kWrongParameters = -1721;  // arguments that fit no parameter
+inline constexpr int32_t kCantGet = -1728;          // no such element or property
+inline constexpr int32_t kUnknown = -2700;          // `error "text"` without a number
 inline constexpr int32_t kDivideByZero = -2701;
 inline constexpr int32_t kNumericTooLarge = -2702;  // overflow, or no number (NaN)
 inline constexpr int32_t kStackOverflow = -2706;
@@ -35,6 +36,7 @@ inline constexpr int32_t kUndefinedVariable = -2753;
 inline constexpr int32_t kExitOutsideRepeat = -2755;
 inline constexpr int32_t kNoResult = -2763;
 inline constexpr int32_t kCantSet = -10006;
+inline constexpr int32_t kInvalidDate = -30720;  // no such date or time
 }  // namespace error_number
 
 struct ScriptError {
