@@ -31,32 +31,26 @@ ScriptResult<void> Interpreter::assign(const Expr& target, Value value, Frame& f
         case ExprKind::List: {
             // set {a, b} to {b, a}: the right side is complete before anything changes.
             const auto& pattern = static_cast<const ListExpr&>(target);
-            auto source = dereference(value);
-            if (!source) return std::move(source).error();
-            auto list = coerce(*source, "list"_4cc, context_);
-            if (!list) return std::move(list).error();
-            const std::vector<Value> items = list->asList().items;
+            auto source = TRY(dereference(value));
+            auto list = TRY(coerce(source, "list"_4cc, context_));
+            const std::vector<Value> items = list.asList().items;
             if (items.size() < pattern.items.size()) {
                 return cantGet("item " + std::to_string(items.size() + 1) + " of " +
-                               sourceText(*list));
+                               sourceText(list));
             }
             for (size_t i = 0; i < pattern.items.size(); ++i) {
-                if (auto assigned = assign(*pattern.items[i], items[i], frame); !assigned)
-                    return assigned;
+                TRY(assign(*pattern.items[i], items[i], frame));
             }
             return {};
         }
         case ExprKind::Record: {
             const auto& pattern = static_cast<const RecordExpr&>(target);
-            auto source = dereference(value);
-            if (!source) return std::move(source).error();
-            if (source->kind() != ValueKind::Record)
-                return cantMakeInto(*source, "reco"_4cc, context_.display);
+            auto source = TRY(dereference(value));
+            if (source.kind() != ValueKind::Record)
+                return cantMakeInto(source, "reco"_4cc, context_.display);
             for (const auto& [key, variable] : pattern.fields) {
-                auto field = recordField(*source, key, context_);
-                if (!field) return std::move(field).error();
-                if (auto assigned = assign(*variable, std::move(*field), frame); !assigned)
-                    return assigned;
+                auto field = TRY(recordField(source, key, context_));
+                TRY(assign(*variable, std::move(field), frame));
             }
             return {};
         }
@@ -108,19 +102,16 @@ ScriptResult<void> Interpreter::assignVariable(const VariableExpr& variable, Val
 }
 
 ScriptResult<void> Interpreter::setTextItemDelimiters(const Value& value) {
-    auto source = dereference(value);
-    if (!source) return std::move(source).error();
+    auto source = TRY(dereference(value));
     std::vector<std::string> delimiters;
-    if (source->kind() == ValueKind::List) {
-        for (const Value& item : source->asList().items) {
-            auto text = textOf(item, context_);
-            if (!text) return std::move(text).error();
-            delimiters.push_back(std::move(*text));
+    if (source.kind() == ValueKind::List) {
+        for (const Value& item : source.asList().items) {
+            auto text = TRY(textOf(item, context_));
+            delimiters.push_back(std::move(text));
         }
     } else {
-        auto text = textOf(*source, context_);
-        if (!text) return std::move(text).error();
-        delimiters.push_back(std::move(*text));
+        auto text = TRY(textOf(source, context_));
+        delimiters.push_back(std::move(text));
     }
     context_.textItemDelimiters = std::move(delimiters);
     return {};
@@ -132,26 +123,23 @@ ScriptResult<void> Interpreter::assignProperty(const PropertyExpr& target, Value
         (!target.container || isAppleScriptObject(target.container))) {
         return setTextItemDelimiters(value);
     }
-    auto value2 = dereference(value);
-    if (!value2) return std::move(value2).error();
-    Value newValue = std::move(*value2);
+    auto value2 = TRY(dereference(value));
+    Value newValue = std::move(value2);
     if (target.code == "pcnt"_4cc && target.container) {
-        auto reference = evaluate(*target.container, frame);
-        if (!reference) return std::move(reference).error();
-        if (reference->kind() == ValueKind::Reference) {
-            const ReferenceObject& ref = asReferenceObject(*reference);
+        auto reference = TRY(evaluate(*target.container, frame));
+        if (reference.kind() == ValueKind::Reference) {
+            const ReferenceObject& ref = asReferenceObject(reference);
             return setElement(ref.container, ref.index, std::move(newValue), context_.display);
         }
     }
-    auto container = containerOf(target.container, frame);
-    if (!container) return std::move(container).error();
-    if (container->kind() == ValueKind::Script) {
-        ScriptObject& script = asScriptObject(*container);
+    auto container = TRY(containerOf(target.container, frame));
+    if (container.kind() == ValueKind::Script) {
+        ScriptObject& script = asScriptObject(container);
         if (target.code == "pare"_4cc) {
             script.parent = std::move(newValue);
             return {};
         }
-        const Value* object = &*container;
+        const Value* object = &container;
         int hops = 0;
         while (!target.code && object->kind() == ValueKind::Script && hops++ < kMaxCallDepth) {
             ScriptObject& current = asScriptObject(*object);
@@ -162,18 +150,18 @@ ScriptResult<void> Interpreter::assignProperty(const PropertyExpr& target, Value
             object = &current.parent;
         }
         return cantSet((target.code ? propertyTerm(*target.code) : target.label.spelling) + " of " +
-                           sourceText(*container),
+                           sourceText(container),
                        newValue, context_.display);
     }
-    if (container->kind() == ValueKind::Date && target.code)
-        return setDateProperty(*container, *target.code, newValue);
-    if (container->kind() == ValueKind::Record) {
+    if (container.kind() == ValueKind::Date && target.code)
+        return setDateProperty(container, *target.code, newValue);
+    if (container.kind() == ValueKind::Record) {
         const RecordKey key =
             target.code ? RecordKey::code(*target.code) : RecordKey::label(target.label.spelling);
-        return setRecordField(*container, key, std::move(newValue), context_.display);
+        return setRecordField(container, key, std::move(newValue), context_.display);
     }
     return cantSet((target.code ? propertyTerm(*target.code) : target.label.spelling) + " of " +
-                       sourceText(*container),
+                       sourceText(container),
                    newValue, context_.display);
 }
 
@@ -226,26 +214,22 @@ ScriptResult<void> Interpreter::setDateProperty(const Value& date, FourCharCode 
 
 ScriptResult<void> Interpreter::assignElement(const ElementExpr& target, Value value,
                                               Frame& frame) {
-    auto container = containerOf(target.container, frame);
-    if (!container) return std::move(container).error();
-    auto element = dereference(value);
-    if (!element) return std::move(element).error();
-    if (container->kind() == ValueKind::List) {
-        ListObject& list = container->asList();
+    auto container = TRY(containerOf(target.container, frame));
+    auto element = TRY(dereference(value));
+    if (container.kind() == ValueKind::List) {
+        ListObject& list = container.asList();
         switch (target.form) {
             case ElementForm::Beginning:
-                insertAtBeginning(list, std::move(*element));
+                insertAtBeginning(list, std::move(element));
                 return {};
             case ElementForm::End:
-                insertAtEnd(list, std::move(*element));
+                insertAtEnd(list, std::move(element));
                 return {};
             case ElementForm::Index: {
                 if (target.elementClass != ElementClass::Item) break;
-                auto indexValue = evaluateDereferenced(*target.index, frame);
-                if (!indexValue) return std::move(indexValue).error();
-                auto index = integerOf(*indexValue, context_);
-                if (!index) return std::move(index).error();
-                return setElement(*container, *index, std::move(*element), context_.display);
+                auto indexValue = TRY(evaluateDereferenced(*target.index, frame));
+                auto index = TRY(integerOf(indexValue, context_));
+                return setElement(container, index, std::move(element), context_.display);
             }
             default:
                 break;
@@ -259,7 +243,7 @@ ScriptResult<void> Interpreter::assignElement(const ElementExpr& target, Value v
         auto indexValue = evaluateDereferenced(*target.index, frame);
         if (indexValue) specifier += " " + sourceText(*indexValue);
     }
-    return cantSet(specifier + " of " + sourceText(*container), *element, context_.display);
+    return cantSet(specifier + " of " + sourceText(container), element, context_.display);
 }
 
 }  // namespace quorvik::script

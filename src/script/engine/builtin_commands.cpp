@@ -52,16 +52,14 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
     };
     switch (expr.command) {
         case Command::Count: {
-            auto count = countElements(direct, ElementClass::Item, context_);
-            if (!count) return std::move(count).error();
-            return Value::integer(*count);
+            auto count = TRY(countElements(direct, ElementClass::Item, context_));
+            return Value::integer(count);
         }
         case Command::Offset: {
             auto text = evaluateDereferenced(*parameter(CommandParameter::In), frame);
             if (!text) return text;
-            auto offset = offsetOf(direct, *text, context_);
-            if (!offset) return std::move(offset).error();
-            return Value::integer(*offset);
+            auto offset = TRY(offsetOf(direct, *text, context_));
+            return Value::integer(offset);
         }
         case Command::AsciiCharacter:
             return asciiCharacter(direct, context_);
@@ -74,15 +72,13 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
         case Command::RandomNumber:
             return randomNumber(expr, frame);
         case Command::DoShellScript: {
-            auto command = textOf(direct, context_);
-            if (!command) return std::move(command).error();
-            return doShellScript(*command, interrupt_.get());
+            auto command = TRY(textOf(direct, context_));
+            return doShellScript(command, interrupt_.get());
         }
         case Command::CurrentDate:
             return Value::date(core::dates::currentDate().secondsSince1904);
         case Command::DateFromText: {
-            auto text = textOf(direct, context_);
-            if (!text) return std::move(text).error();
+            auto text = TRY(textOf(direct, context_));
             std::optional<core::dates::ScriptDate> date;
             if (const Expr* relativeTo = parameter(CommandParameter::RelativeTo)) {
                 auto base = evaluateDereferenced(*relativeTo, frame);
@@ -90,14 +86,14 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
                 auto baseDate = coerce(*base, "ldt "_4cc, context_);
                 if (!baseDate) return baseDate;
                 date = core::dates::parseDateRelativeTo(
-                    *text, core::dates::ScriptDate{baseDate->asDateSeconds()});
+                    text, core::dates::ScriptDate{baseDate->asDateSeconds()});
             } else {
-                date = core::dates::parseDate(*text, core::dates::currentDate());
+                date = core::dates::parseDate(text, core::dates::currentDate());
             }
             if (!date) {
-                return ScriptError{.number = error_number::kInvalidDate,
-                                   .message = "Invalid date and time date " +
-                                              sourceText(Value::text(*text)) + "."};
+                return ScriptError{
+                    .number = error_number::kInvalidDate,
+                    .message = "Invalid date and time date " + sourceText(Value::text(text)) + "."};
             }
             return Value::date(date->secondsSince1904);
         }
@@ -114,16 +110,14 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
         case Command::Delay: {
             double seconds = 0;
             if (!direct.isNothing()) {
-                auto number = numberOf(direct, context_);
-                if (!number) return std::move(number).error();
-                seconds = number->asNumber();
+                auto number = TRY(numberOf(direct, context_));
+                seconds = number.asNumber();
             }
             // Sleep in short slices so that a stop request ends the delay.
             const auto end =
                 std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
             while (std::chrono::steady_clock::now() < end) {
-                if (auto interrupted = checkInterrupt(); !interrupted)
-                    return std::move(interrupted).error();
+                TRY(checkInterrupt());
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     end - std::chrono::steady_clock::now());
                 std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(50)) +
@@ -158,17 +152,15 @@ ScriptResult<Value> Interpreter::randomNumber(const CommandExpr& expr, Frame& fr
     for (const auto& [role, valueExpr] : expr.parameters) {
         auto value = evaluateDereferenced(*valueExpr, frame);
         if (!value) return value;
-        auto number = numberOf(*value, context_);
-        if (!number) return std::move(number).error();
-        if (role == CommandParameter::From) from = std::move(*number);
-        if (role == CommandParameter::To) to = std::move(*number);
-        if (role == CommandParameter::WithSeed) seed = std::move(*number);
+        auto number = TRY(numberOf(*value, context_));
+        if (role == CommandParameter::From) from = std::move(number);
+        if (role == CommandParameter::To) to = std::move(number);
+        if (role == CommandParameter::WithSeed) seed = std::move(number);
     }
     if (seed) random_.seed(uint64_t(seed->asNumber()));
     if (!direct.isNothing()) {
-        auto number = numberOf(direct, context_);
-        if (!number) return std::move(number).error();
-        to = std::move(*number);
+        auto number = TRY(numberOf(direct, context_));
+        to = std::move(number);
         if (!from) from = Value::integer(0);
     }
     if (!from && !to) return Value::real(std::uniform_real_distribution<double>(0.0, 1.0)(random_));

@@ -164,9 +164,8 @@ ScriptResult<Value> Interpreter::dispatch(const Value& receiver, const ast::Name
         // A handler told to an application: the program gets it as a subroutine event.
         Descriptor list = Descriptor::emptyList();
         for (const Value& argument : arguments) {
-            auto sent = toDescriptor(argument, context_);
-            if (!sent) return std::move(sent).error();
-            list.appendItem(std::move(*sent));
+            auto sent = TRY(toDescriptor(argument, context_));
+            list.appendItem(std::move(sent));
         }
         const AppleEvent reply =
             host_.sendEvent(AppleEvent::subroutine(name.folded, std::move(list)));
@@ -252,9 +251,8 @@ ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
         return ScriptError{.number = error_number::kStackOverflow, .message = "Stack overflow."};
     }
     auto copyAll = [&](const Value& item, Value& into) -> ScriptResult<void> {
-        auto copied = copyValue(item, depth + 1);
-        if (!copied) return std::move(copied).error();
-        into = std::move(*copied);
+        auto copied = TRY(copyValue(item, depth + 1));
+        into = std::move(copied);
         return {};
     };
     switch (value.kind()) {
@@ -266,16 +264,14 @@ ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
             ScriptObject& script = asScriptObject(copy);
             script.parent = original.parent;
             for (size_t i = 0; i < original.properties.size(); ++i) {
-                if (auto r = copyAll(original.properties[i], script.properties[i]); !r)
-                    return std::move(r).error();
+                TRY(copyAll(original.properties[i], script.properties[i]));
             }
             return copy;
         }
         case ValueKind::List: {
             std::vector<Value> items(value.asList().items.size());
             for (size_t i = 0; i < items.size(); ++i) {
-                if (auto r = copyAll(value.asList().items[i], items[i]); !r)
-                    return std::move(r).error();
+                TRY(copyAll(value.asList().items[i], items[i]));
             }
             return Value::list(std::move(items));
         }
@@ -283,7 +279,7 @@ ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
             Value record = Value::emptyRecord();
             for (const RecordField& field : value.asRecord().fields) {
                 Value copied;
-                if (auto r = copyAll(field.value, copied); !r) return std::move(r).error();
+                TRY(copyAll(field.value, copied));
                 record.asRecord().fields.push_back(RecordField{field.key, std::move(copied)});
             }
             return record;

@@ -111,10 +111,9 @@ ScriptResult<Value> Machine::binaryOperation(const Instruction& instruction, con
 
 ScriptResult<bool> Machine::truthOf(const Operand& operand, const ast::Expr& node,
                                     const Chunk& chunk, Frame& frame) {
-    auto value = operatorOperand(operand, node, chunk, frame);
-    if (!value) return std::move(value).error();
-    if (value->kind() == ValueKind::Boolean) return value->asBoolean();
-    auto coerced = coerce(*value, "bool"_4cc, interpreter_.context());
+    auto value = TRY(operatorOperand(operand, node, chunk, frame));
+    if (value.kind() == ValueKind::Boolean) return value.asBoolean();
+    auto coerced = coerce(value, "bool"_4cc, interpreter_.context());
     if (!coerced) return withRange(std::move(coerced).error(), node.range);
     return coerced->asBoolean();
 }
@@ -123,22 +122,18 @@ ScriptResult<bool> Machine::truthOf(const Operand& operand, const ast::Expr& nod
 ScriptResult<void> Machine::startCounting(const Instruction& instruction, const Chunk& chunk,
                                           Frame& frame) {
     const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
-    auto from = operatorOperand(instruction.x, *repeat.from, chunk, frame);
-    if (!from) return std::move(from).error();
-    auto to = operatorOperand(instruction.y, *repeat.to, chunk, frame);
-    if (!to) return std::move(to).error();
+    auto from = TRY(operatorOperand(instruction.x, *repeat.from, chunk, frame));
+    auto to = TRY(operatorOperand(instruction.y, *repeat.to, chunk, frame));
     Value by = Value::integer(1);
     if (instruction.count) {
-        auto step = operatorOperand(instruction.z, *repeat.by, chunk, frame);
-        if (!step) return std::move(step).error();
-        by = std::move(*step);
+        auto step = TRY(operatorOperand(instruction.z, *repeat.by, chunk, frame));
+        by = std::move(step);
     }
-    auto bounds = countingBounds(repeat, *from, *to, by);
-    if (!bounds) return std::move(bounds).error();
+    auto bounds = TRY(countingBounds(repeat, from, to, by));
     Value* state = &frame.slots[instruction.a];
-    state[0] = std::move(bounds->start);
-    state[1] = std::move(bounds->last);
-    state[2] = std::move(bounds->step);
+    state[0] = std::move(bounds.start);
+    state[1] = std::move(bounds.last);
+    state[2] = std::move(bounds.step);
     return {};
 }
 
@@ -181,8 +176,7 @@ ScriptResult<Flow> Machine::runCatching(const Chunk& chunk, Frame& frame) {
             pc = entry->after;
             continue;
         }
-        if (auto bound = bindCaughtError(*entry->statement, std::move(flow).error(), frame); !bound)
-            return std::move(bound).error();
+        TRY(bindCaughtError(*entry->statement, std::move(flow).error(), frame));
         pc = entry->handler;
     }
 }
@@ -232,9 +226,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 break;
             }
             case Op::Evaluate: {
-                auto value = interpreter_.evaluate(*instruction.expr, frame);
-                if (!value) return std::move(value).error();
-                registers[instruction.a] = std::move(*value);
+                auto value = TRY(interpreter_.evaluate(*instruction.expr, frame));
+                registers[instruction.a] = std::move(value);
                 break;
             }
             case Op::Binary: {
@@ -278,9 +271,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
             }
             case Op::Property: {
                 const auto& node = static_cast<const ast::PropertyExpr&>(*instruction.expr);
-                auto container = operatorOperand(instruction.x, *node.container, chunk, frame);
-                if (!container) return std::move(container).error();
-                auto value = interpreter_.readProperty(node, *container);
+                auto container = TRY(operatorOperand(instruction.x, *node.container, chunk, frame));
+                auto value = interpreter_.readProperty(node, container);
                 if (!value) return withRange(std::move(value).error(), node.range);
                 registers[instruction.a] = std::move(*value);
                 break;
@@ -319,11 +311,10 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 break;
             }
             case Op::AppendText: {
-                auto appended = appendToText(
+                auto appended = TRY(appendToText(
                     variableOf(instruction.x, frame),
-                    std::span<const Value>(registers + instruction.a, instruction.count), frame);
-                if (!appended) return std::move(appended).error();
-                if (*appended) pc = instruction.target;
+                    std::span<const Value>(registers + instruction.a, instruction.count), frame));
+                if (appended) pc = instruction.target;
                 break;
             }
             case Op::Assign: {
@@ -362,9 +353,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 if (value.kind() == ValueKind::Boolean) {
                     holds = value.asBoolean();
                 } else {
-                    auto truth = truthOf(instruction.x, *instruction.expr, chunk, frame);
-                    if (!truth) return std::move(truth).error();
-                    holds = *truth;
+                    auto truth = TRY(truthOf(instruction.x, *instruction.expr, chunk, frame));
+                    holds = truth;
                 }
                 if (holds == (instruction.op == Op::JumpIf)) pc = instruction.target;
                 break;
@@ -421,9 +411,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
             }
             case Op::Copy: {
                 const auto& copy = static_cast<const ast::CopyStmt&>(*instruction.stmt);
-                auto value = operatorOperand(instruction.y, *copy.value, chunk, frame);
-                if (!value) return std::move(value).error();
-                auto duplicate = interpreter_.copyValue(*value);
+                auto value = TRY(operatorOperand(instruction.y, *copy.value, chunk, frame));
+                auto duplicate = interpreter_.copyValue(value);
                 if (!duplicate) return withRange(std::move(duplicate).error(), copy.value->range);
                 frame.result = *duplicate;
                 if (auto assigned = interpreter_.assign(*copy.target, std::move(*duplicate), frame);
@@ -448,16 +437,14 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
             case Op::DefineScript: {
                 const auto& definition =
                     static_cast<const ast::ScriptDefinitionStmt&>(*instruction.stmt);
-                if (auto defined = interpreter_.defineScript(definition, frame); !defined)
-                    return std::move(defined).error();
+                TRY(interpreter_.defineScript(definition, frame));
                 break;
             }
             case Op::TellBegin: {
                 const auto& tell = static_cast<const ast::TellStmt&>(*instruction.stmt);
-                auto target = operatorOperand(instruction.x, *tell.target, chunk, frame);
-                if (!target) return std::move(target).error();
+                auto target = TRY(operatorOperand(instruction.x, *tell.target, chunk, frame));
                 beginScope(frame);
-                frame.target = std::move(*target);
+                frame.target = std::move(target);
                 break;
             }
             case Op::ConsiderBegin:
@@ -477,9 +464,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 break;
             case Op::TimesStart: {
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
-                auto countValue = operatorOperand(instruction.x, *repeat.count, chunk, frame);
-                if (!countValue) return std::move(countValue).error();
-                auto count = integerOf(*countValue, interpreter_.context());
+                auto countValue = TRY(operatorOperand(instruction.x, *repeat.count, chunk, frame));
+                auto count = integerOf(countValue, interpreter_.context());
                 if (!count) return withRange(std::move(count).error(), repeat.count->range);
                 // Counters are reals, which hold every count a loop can reach exactly.
                 registers[instruction.a] = Value::real(double(*count));
@@ -497,8 +483,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 break;
             }
             case Op::ForStart: {
-                if (auto started = startCounting(instruction, chunk, frame); !started)
-                    return std::move(started).error();
+                TRY(startCounting(instruction, chunk, frame));
                 if (registers[instruction.a + 2].asNumber() == 0) pc = instruction.target;
                 break;
             }
@@ -509,8 +494,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                     break;
                 }
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
-                if (auto assigned = setLoopVariable(instruction, state[0], frame); !assigned)
-                    return std::move(assigned).error();
+                TRY(setLoopVariable(instruction, state[0], frame));
                 if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
                     return withRange(std::move(interrupted).error(), repeat.range);
                 break;
@@ -526,9 +510,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
             }
             case Op::InStart: {
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
-                auto listValue = operatorOperand(instruction.x, *repeat.list, chunk, frame);
-                if (!listValue) return std::move(listValue).error();
-                Value list = std::move(*listValue);
+                auto listValue = TRY(operatorOperand(instruction.x, *repeat.list, chunk, frame));
+                Value list = std::move(listValue);
                 if (list.kind() != ValueKind::List) {
                     auto coerced = coerce(list, "list"_4cc, interpreter_.context());
                     if (!coerced) return withRange(std::move(coerced).error(), repeat.list->range);
@@ -569,10 +552,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
                 Value reference = Value::object(
                     new ReferenceObject(state[0], ElementClass::Item, int64_t(index)));
-                if (auto assigned = setLoopVariable(instruction, std::move(reference), frame);
-                    !assigned) {
-                    return std::move(assigned).error();
-                }
+                TRY(setLoopVariable(instruction, std::move(reference), frame));
                 if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
                     return withRange(std::move(interrupted).error(), repeat.range);
                 break;

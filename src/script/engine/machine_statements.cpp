@@ -20,9 +20,8 @@ ScriptResult<bool> Machine::appendToText(Value& slot, std::span<const Value> pie
     // The frame's result may hold the text too; let go of it so the text has one owner.
     if (frame.result.heapObject() == slot.heapObject()) frame.result = Value();
     for (const Value& piece : pieces) {
-        auto joined = concatenate(std::move(slot), piece, interpreter_.context());
-        if (!joined) return std::move(joined).error();
-        slot = std::move(*joined);
+        auto joined = TRY(concatenate(std::move(slot), piece, interpreter_.context()));
+        slot = std::move(joined);
     }
     frame.result = slot;
     return true;
@@ -56,10 +55,10 @@ ScriptResult<void> Machine::bindCaughtError(const ast::TryStmt& statement, Scrip
         if (!variable) return {};
         return interpreter_.assignVariable(*variable, std::move(value), frame);
     };
-    if (auto r = bind(statement.messageVariable, Value::text(error.message)); !r) return r;
-    if (auto r = bind(statement.numberVariable, Value::integer(error.number)); !r) return r;
-    if (auto r = bind(statement.fromVariable, error.offendingObject); !r) return r;
-    if (auto r = bind(statement.partialResultVariable, error.partialResult); !r) return r;
+    TRY(bind(statement.messageVariable, Value::text(error.message)));
+    TRY(bind(statement.numberVariable, Value::integer(error.number)));
+    TRY(bind(statement.fromVariable, error.offendingObject));
+    TRY(bind(statement.partialResultVariable, error.partialResult));
     return bind(statement.toVariable,
                 error.expectedType ? Value::classCode(*error.expectedType) : Value());
 }

@@ -51,16 +51,14 @@ Script::~Script() {
 
 ScriptResult<std::unique_ptr<Script>> Script::compile(std::string source, ScriptHost& host) {
     source = ::quorvik::text::sanitizeUtf8(source);
-    auto tree = parseScript(source);
-    if (!tree) return std::move(tree).error();
-    resolveScript(**tree);
+    auto tree = TRY(parseScript(source));
+    resolveScript(*tree);
     auto unit = std::make_shared<ScriptUnit>();
     unit->source = std::move(source);
-    unit->top = std::move(*tree);
+    unit->top = std::move(tree);
     std::unique_ptr<Script> script(new Script(unit, host));
-    auto object = script->interpreter_.instantiate(unit);
-    if (!object) return std::move(object).error();
-    script->object_ = std::move(*object);
+    auto object = TRY(script->interpreter_.instantiate(unit));
+    script->object_ = std::move(object);
     return script;
 }
 
@@ -117,13 +115,12 @@ ScriptResult<Descriptor> Script::state() const {
 }
 
 ScriptResult<void> Script::restoreState(const Descriptor& state) {
-    auto stored = fromDescriptor(state);
-    if (!stored) return std::move(stored).error();
-    if (stored->kind() != ValueKind::Record) {
+    auto stored = TRY(fromDescriptor(state));
+    if (stored.kind() != ValueKind::Record) {
         return ScriptError{.number = error_number::kCantMakeInto,
                            .message = "A script's state must be a record."};
     }
-    const RecordObject& record = stored->asRecord();
+    const RecordObject& record = stored.asRecord();
     restoreValues(record.find(RecordKey::label(std::string(kPropertiesLabel))),
                   unit_->top->propertyNames, asScriptObject(object_).properties);
     restoreValues(record.find(RecordKey::label(std::string(kGlobalsLabel))),
@@ -152,25 +149,22 @@ ScriptResult<Descriptor> Script::callHandler(std::string_view name, const Descri
     std::vector<Value> values;
     if (arguments.isList()) {
         for (size_t i = 0; i < arguments.count(); ++i) {
-            auto value = fromDescriptor(arguments.item(i));
-            if (!value) return std::move(value).error();
-            values.push_back(std::move(*value));
+            auto value = TRY(fromDescriptor(arguments.item(i)));
+            values.push_back(std::move(value));
         }
     } else if (arguments.type() != desc::kTypeNull) {
-        auto value = fromDescriptor(arguments);
-        if (!value) return std::move(value).error();
-        values.push_back(std::move(*value));
+        auto value = TRY(fromDescriptor(arguments));
+        values.push_back(std::move(value));
     }
-    auto result = callHandler(name, std::move(values));
-    if (!result) return std::move(result).error();
-    if (result->isNothing()) return Descriptor::null();
+    auto result = TRY(callHandler(name, std::move(values)));
+    if (result.isNothing()) return Descriptor::null();
     // A script object has no descriptor form of its own: it goes out as a reference, a
     // descriptor of type 'scpt' holding its name.
-    if (result->kind() == ValueKind::Script) {
+    if (result.kind() == ValueKind::Script) {
         return Descriptor::ofData(class_code::kScript,
-                                  asScriptObject(*result).declaration->name.spelling);
+                                  asScriptObject(result).declaration->name.spelling);
     }
-    return toDescriptor(*result, interpreter_.context());
+    return toDescriptor(result, interpreter_.context());
 }
 
 }  // namespace quorvik::script

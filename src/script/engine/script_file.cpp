@@ -76,15 +76,14 @@ ScriptFileText splitScriptFile(std::string_view text) {
 }
 
 Result<std::string> composeScriptFile(std::string_view source, const Descriptor& state) {
-    auto bytes = flatten(state);
-    if (!bytes) return std::move(bytes).error();
-    const std::string encoded = base64::encode(*bytes);
+    auto bytes = TRY(flatten(state));
+    const std::string encoded = base64::encode(bytes);
     std::string text(source);
     text += kBlockStart;
     text += kVersion;
     text += ' ';
     text += kChecksumLabel;
-    text += hex16(fnv1a64(*bytes));
+    text += hex16(fnv1a64(bytes));
     text += '\n';
     for (size_t offset = 0; offset < encoded.size(); offset += kBase64LineLength) {
         text += encoded.substr(offset, kBase64LineLength);
@@ -143,9 +142,8 @@ std::optional<ScriptResult<std::shared_ptr<Script>>> loadScriptFile(const std::s
 Result<void> storeScriptFile(const Script& script, const std::string& path) {
     auto state = script.state();
     if (!state) return fail("the script's state cannot be stored: " + state.error().message);
-    auto text = composeScriptFile(script.source(), *state);
-    if (!text) return std::move(text).error();
-    return file::writeAtomically(path, *text);
+    auto text = TRY(composeScriptFile(script.source(), *state));
+    return file::writeAtomically(path, text);
 }
 
 }  // namespace quorvik::script
