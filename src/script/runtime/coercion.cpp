@@ -8,6 +8,7 @@
 #include "core/descriptor/unit_types.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/numeric.h"
+#include "script/runtime/properties.h"
 #include "script/runtime/value_class.h"
 #include "script/text/character_spans.h"
 
@@ -84,6 +85,11 @@ ScriptResult<Value> toInteger(const Value& value, FourCharCode type, const Opera
             break;
         case ValueKind::Boolean:
             return Value::integer(value.asBoolean() ? 1 : 0);
+        case ValueKind::Constant:
+            // A month or a weekday counts from 1: January, Sunday.
+            if (const auto month = monthOfConstant(value.asCode())) return Value::integer(*month);
+            if (const auto day = weekdayOfConstant(value.asCode())) return Value::integer(*day);
+            break;
         case ValueKind::Text:
             if (std::optional<Value> number = numberFromText(value.asText())) {
                 if (number->kind() == ValueKind::Integer) return *number;

@@ -7,6 +7,7 @@
 #include "core/descriptor/real_format.h"
 #include "core/descriptor/source_text.h"
 #include "core/descriptor/standard_terms.h"
+#include "script/runtime/properties.h"
 
 namespace quorvik::script {
 
@@ -135,7 +136,7 @@ std::string typeTerm(FourCharCode type) {
 }
 
 std::string labelSourceForm(const RecordKey& key) {
-    if (key.isCode()) return terms::propertySourceText(key.codeValue());
+    if (key.isCode()) return propertyTerm(key.codeValue());
     return source::userLabelText(key.spelling());
 }
 

@@ -87,6 +87,13 @@ std::optional<int> monthOfConstant(FourCharCode code) {
     return std::nullopt;
 }
 
+std::optional<int> weekdayOfConstant(FourCharCode code) {
+    for (size_t i = 0; i < std::size(kWeekdayConstants); ++i) {
+        if (kWeekdayConstants[i] == code) return int(i + 1);
+    }
+    return std::nullopt;
+}
+
 ScriptResult<Value> propertyOf(const Value& value, FourCharCode property,
                                const OperationContext& context) {
     if (value.isNothing()) return noResult();

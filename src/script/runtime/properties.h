@@ -44,6 +44,8 @@ inline constexpr FourCharCode kShortDateString = "shdt"_4cc;
 
 // The month a constant names (January is 1), or nothing for any other constant.
 std::optional<int> monthOfConstant(FourCharCode code);
+// The day of the week a constant names (Sunday is 1), or nothing for any other constant.
+std::optional<int> weekdayOfConstant(FourCharCode code);
 
 ScriptResult<Value> propertyOf(const Value& value, FourCharCode property,
                                const OperationContext& context);

@@ -315,6 +315,11 @@ ExprPtr Parser::parsePropertyReference(SourceRange start) {
             property->code = term->code;
             return property;
         }
+        if (const auto code = phrases::datePropertyAt(state_, termWords)) {
+            auto property = make<PropertyExpr>(takeWords(token.range, termWords));
+            property->code = *code;
+            return property;
+        }
         if (auto index = phrases::ordinalWord(token.folded);
             index || token.isOrdinal || token.folded == "last" || token.folded == "middle" ||
             token.folded == "some" || token.folded == "every") {
@@ -503,6 +508,9 @@ ExprPtr Parser::parseListOrRecord(Punct close) {
             multiWordLabel = state_.peek(words).is(Punct::Colon) &&
                              terms::findByName(phrase, terms::TermKind::Property) != nullptr;
         }
+        size_t dateWords = 0;
+        if (phrases::datePropertyAt(state_, dateWords) && state_.peek(dateWords).is(Punct::Colon))
+            multiWordLabel = true;
     }
     if (isRecord || multiWordLabel) {
         auto record = make<RecordExpr>(start);
@@ -517,6 +525,13 @@ ExprPtr Parser::parseListOrRecord(Punct close) {
             } else if (label.kind == TokenKind::PipedIdentifier) {
                 key = RecordKey::label(label.text);
                 state_.advance();
+            } else if (size_t dateWords = 0; label.kind == TokenKind::Word &&
+                                             phrases::datePropertyAt(state_, dateWords) &&
+                                             state_.peek(dateWords).is(Punct::Colon)) {
+                // {hours:…}: the date property, as `hours of` the record reads it.
+                key = RecordKey::code(*phrases::datePropertyAt(state_, dateWords));
+                for (size_t i = 0; i < dateWords; ++i)
+                    state_.advance();
             } else if (label.kind == TokenKind::Word) {
                 // The longest property term at the cursor, else a user label. "result"
                 // names the result variable, not a property of objects, so it labels a

@@ -189,6 +189,15 @@ ExprPtr Parser::parseWordPrimary() {
         property->code = "rslt"_4cc;
         return property;
     }
+    // Date properties without a vocabulary term: hours of d, short date string of d. Alone,
+    // hours and minutes are still the constants 3600 and 60.
+    if (size_t words = 0; const auto code = phrases::datePropertyAt(state_, words)) {
+        if (words > 1 || state_.atWord("of", 1)) {
+            auto property = make<PropertyExpr>(takeWords(start, words));
+            property->code = *code;
+            return parseContainerIfAny(std::move(property), false);
+        }
+    }
     if (const auto value = constantWord(word)) {
         state_.advance();
         return literal(*value, start);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/descriptor/standard_terms.h"
+#include "script/runtime/properties.h"
 
 namespace quorvik::script::phrases {
 
@@ -187,6 +188,18 @@ bool callOnlyLabelAt(const ParserState& state) {
     size_t words = 0;
     const auto label = parameterLabelAt(state, words);
     return label && std::find(std::begin(kShared), std::end(kShared), *label) == std::end(kShared);
+}
+
+std::optional<FourCharCode> datePropertyAt(const ParserState& state, size_t& wordCount) {
+    if (state.atWords({"short", "date", "string"})) {
+        wordCount = 3;
+        return property_code::kShortDateString;
+    }
+    wordCount = 1;
+    if (state.atWord("hours")) return property_code::kHours;
+    if (state.atWord("minutes")) return property_code::kMinutes;
+    if (state.atWord("seconds")) return property_code::kSeconds;
+    return std::nullopt;
 }
 
 std::optional<int64_t> ordinalWord(std::string_view folded) {

@@ -48,6 +48,10 @@ bool callOnlyLabelAt(const ParserState& state);
 // True for a word that starts a parameter label (above, for, apart...).
 bool startsParameterLabel(std::string_view folded);
 
+// A date property that no vocabulary term names (hours, minutes, seconds, short date
+// string) at the cursor: its code, with the number of words it takes.
+std::optional<FourCharCode> datePropertyAt(const ParserState& state, size_t& wordCount);
+
 // first .. tenth as numbers.
 std::optional<int64_t> ordinalWord(std::string_view folded);
 

@@ -104,3 +104,75 @@ set r to a reference to item 2 of {"10", "20"}
 r as integer
 -- expect: 20
 -- source: LG reference (coercions are forwarded)
+
+-- test: integers, texts and single-item lists to boolean
+{1 as boolean, 0 as boolean, "true" as boolean, "false" as boolean, {true} as boolean}
+-- expect: {true, false, true, false, true}
+-- source: NEU 15.3 (coercion to boolean); LG boolean
+
+-- test: a boolean is no number
+true as number
+-- expect error -1700: Can’t make true into type number.
+-- source: NEU1 13.2 (true as integer is legal, true as number is not)
+
+-- test: nested lists flatten into text
+{1, {2, {"three", 4.5}}} as text
+-- expect: "12three4.5"
+-- source: LG list (Coercions Supported: every item can become text)
+
+-- test: a list with an item that is no text
+{1, {a:1}} as text
+-- expect error -1700
+-- source: LG list (Coercions Supported)
+
+-- test: a record is not text
+{a:1} as text
+-- expect error -1700
+-- source: LG record (Coercions Supported: list only)
+
+-- test: real text with an exponent
+{"1.5E+3" as real, "2e2" as number, "-0.25" as real}
+-- expect: {1500.0, 200.0, -0.25}
+-- source: LG text (Coercions Supported); LG real
+
+-- test: large and small reals to text
+{1.0E+4 as text, 2.5E+20 as text, 1.0E-5 as text}
+-- expect: {"1.0E+4", "2.5E+20", "1.0E-5"}
+-- source: LG real (Discussion); LG Coercion
+
+-- test: real to integer out of the integer range
+1.0E+10 as integer
+-- expect error -1700
+-- source: LG integer (range); LG real (Coercions Supported)
+
+-- test: a number to a list and back
+{(3.5 as list) as real, class of (7 as list)}
+-- expect: {3.5, list}
+-- source: LG Coercion (Table 2-1)
+
+-- test: missing value and constants to text
+{missing value as text, hyphens as text, Friday as text}
+-- expect: {"missing value", "hyphens", "Friday"}
+-- source: LG constant (Coercions Supported)
+
+-- test: class to text in a list and through concatenation
+({class of 1} as text) & " and " & class of "x"
+-- expect: "integer and text"
+-- source: LG class (Coercions Supported)
+
+-- test: a script object is no text
+script Joe
+end script
+Joe as text
+-- expect error -1700
+-- source: LG script (Coercions Supported: list only)
+
+-- test: coercion failure reports from and to
+try
+    {1, 2} as real
+on error m number n from f to t
+    set caught to {n, f, t}
+end try
+caught
+-- expect: {-1700, {1, 2}, real}
+-- source: LG try; LG Coercion

@@ -137,3 +137,68 @@ date "25:30" of date "Jan 1, 2008"
 date "2:30 am" of 3
 -- expect error -1700
 -- source: LG date
+
+-- test: hours, minutes and seconds of a date
+set theDate to date "Friday, November 9, 2007 11:58:38 PM"
+{hours of theDate, theDate's minutes, seconds of theDate, time of theDate}
+-- expect: {23, 58, 38, 86318}
+-- source: LG date (Properties)
+
+-- test: short date string
+short date string of date "Friday, November 9, 2007 11:58:38 AM"
+-- expect: "11/9/07"
+-- source: LG date (Examples)
+
+-- test: month and weekday as integers
+set theDate to date "Friday, November 9, 2007"
+{month of theDate as integer, weekday of theDate as integer, January as integer}
+-- expect: {11, 6, 1}
+-- source: LG date (month and weekday coerce to integer)
+
+-- test: setting the month and year of a date
+set d to date "Friday, November 9, 2007"
+set month of d to March
+set year of d to 2010
+set asConstant to date string of d
+set month of d to 12
+{asConstant, date string of d}
+-- expect: {"Tuesday, March 9, 2010", "Thursday, December 9, 2010"}
+-- source: LG date (month, year are read/write; month takes an integer)
+
+-- test: adding days crosses month, year and leap day
+set newYear to (date "Monday, December 31, 2007") + 1 * days
+set leapDay to (date "Thursday, February 28, 2008") + 1 * days
+{date string of newYear, date string of leapDay, date string of (leapDay + 1 * days)}
+-- expect: {"Tuesday, January 1, 2008", "Friday, February 29, 2008", "Saturday, March 1, 2008"}
+-- source: LG date (Operators)
+
+-- test: adding weeks keeps the weekday and the time
+set d to date "Friday, November 9, 2007 11:58:38 AM"
+set later to d + 3 * weeks
+{weekday of later, day of later, time string of later}
+-- expect: {Friday, 30, "11:58:38 AM"}
+-- source: LG date (Operators)
+
+-- test: a later date minus an earlier one is negative the other way round
+set earlier to date "Friday, November 9, 2007 11:00:00 AM"
+set later to date "Friday, November 9, 2007 1:30:00 PM"
+{later - earlier, earlier - later, (later - earlier) / hours}
+-- expect: {9000, -9000, 2.5}
+-- source: LG date (Operators)
+
+-- test: setting the time past midnight keeps the day
+set d to date "Friday, November 9, 2007"
+set time of d to 12 * hours + 30 * minutes
+{day of d, time string of d}
+-- expect: {9, "12:30:00 PM"}
+-- source: LG date (time is read/write)
+
+-- test: current date is a date
+class of (current date)
+-- expect: date
+-- source: LG current date
+
+-- test: a date is no integer
+(date "Friday, November 9, 2007") as integer
+-- expect error -1700
+-- source: LG date (Coercions Supported: text and list only)

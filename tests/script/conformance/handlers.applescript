@@ -314,3 +314,122 @@ on outer()
 end outer
 -- expect compile error
 -- source: LG Handler Basics (handlers cannot nest)
+
+-- test: a handler stored in a variable is called through it
+on sayHowdy()
+    return "Howdy"
+end sayHowdy
+set sayHello to sayHowdy
+sayHello()
+-- expect: "Howdy"
+-- source: NEU 9.3 (Handlers as Values)
+
+-- test: a handler's name can be given another value
+on sayHowdy()
+    return "Howdy"
+end sayHowdy
+on sayHello()
+    return "Hello"
+end sayHello
+set sayHello to sayHowdy
+set replaced to sayHello()
+set sayHowdy to 9
+{replaced, sayHowdy}
+-- expect: {"Howdy", 9}
+-- source: NEU 9.3 (Handlers as Values)
+
+-- test: a list of handlers as a dispatch table
+on sayHello()
+    return "Hello"
+end sayHello
+on sayGetLost()
+    return "Get Lost"
+end sayGetLost
+set L to {sayHello, sayGetLost}
+set chosen to item 2 of L
+{chosen(), class of chosen}
+-- expect: {"Get Lost", handler}
+-- source: NEU 9.3 (Handlers as Values)
+
+-- test: a handler parameter is not called by the parameter's name
+on sayHowdy()
+    return "Howdy"
+end sayHowdy
+on doThis(what)
+    what()
+end doThis
+doThis(sayHowdy)
+-- expect error -1708: «script» doesn’t understand the “what” message.
+-- source: NEU 9.10 (Handler and Script Object as Parameter)
+
+-- test: a handler parameter called through a global
+on sayHowdy()
+    return "Howdy"
+end sayHowdy
+on doThis(what)
+    global what2
+    set what2 to what
+    what2()
+end doThis
+doThis(sayHowdy)
+-- expect: "Howdy"
+-- source: NEU 9.10 (Handler and Script Object as Parameter)
+
+-- test: a handler parameter called through a script object's property
+on double(x)
+    return x * 2
+end double
+on mapList(f, L)
+    script Holder
+        property fn : f
+    end script
+    set mapped to {}
+    repeat with x in L
+        set end of mapped to Holder's fn(contents of x)
+    end repeat
+    return mapped
+end mapList
+mapList(double, {1, 2, 3})
+-- expect: {2, 4, 6}
+-- source: NEU 9.10 (Handler and Script Object as Parameter)
+
+-- test: date and script object parameters are shared with the caller
+on adjust(d, s)
+    set day of d to 10
+    set n of s to 5
+end adjust
+script Holder
+    property n : 0
+end script
+set theDate to date "Friday, November 9, 2007"
+adjust(theDate, Holder)
+{day of theDate, n of Holder}
+-- expect: {10, 5}
+-- source: LG Passing by Reference Versus Passing by Value
+
+-- test: boolean labels with with, without and given in any order
+on tagged of t given bold:b, italic:i
+    set s to t
+    if b then set s to "*" & s & "*"
+    if i then set s to "_" & s & "_"
+    return s
+end tagged
+{tagged of "a" with bold and italic, tagged of "b" with italic without bold, tagged of "c" given italic:false, bold:true}
+-- expect: {"_*a*_", "_b_", "*c*"}
+-- source: LG Handlers with Labeled Parameters
+
+-- test: return at the top level ends the run handler
+set x to 1
+return x + 1
+set x to 10
+x
+-- expect: 2
+-- source: LG return
+
+-- test: endless recursion overflows the stack
+on dive(n)
+    return dive(n + 1)
+end dive
+dive(1)
+-- expect error -2706
+-- source: LG Recursive Handlers; LG Table B-1

@@ -301,3 +301,93 @@ set secondRun to run Paula
 {firstRun, secondRun, currentCount, currentCount of Paula}
 -- expect: {1, 2, 2, 20}
 -- source: LG Scope of Properties and Variables Declared in a Script Object
+
+-- test: the parent property names the parent
+script Alex
+end script
+script AlexJunior
+    property parent : Alex
+end script
+parent of AlexJunior
+-- expect: «script Alex»
+-- source: LG Inheritance in Script Objects
+
+-- test: a script object without a parent property has the script as parent
+property x : 5
+script myScript
+    property x : 10
+    on both()
+        return {x, my parent's x}
+    end both
+end script
+myScript's both()
+-- expect: {10, 5}
+-- source: NEU 8 (The parent of a script object is the script as a whole)
+
+-- test: a child's own property hides the parent's
+script John
+    property vegetable : "Spinach"
+end script
+script JohnSon
+    property parent : John
+    property vegetable : "Broccoli"
+end script
+set vegetable of JohnSon to "Kale"
+{vegetable of JohnSon, vegetable of John}
+-- expect: {"Kale", "Spinach"}
+-- source: LG Inheritance in Script Objects
+
+-- test: continue passes a command through each generation
+script Grandparent
+    on describe(s)
+        return s & " (grandparent)"
+    end describe
+end script
+script Parent2
+    property parent : Grandparent
+    on describe(s)
+        continue describe(s & " (parent)")
+    end describe
+end script
+script Child
+    property parent : Parent2
+    on describe(s)
+        continue describe(s & " (child)")
+    end describe
+end script
+Child's describe("x")
+-- expect: "x (child) (parent) (grandparent)"
+-- source: LG Using the continue Statement in Script Objects
+
+-- test: a script object keeps its property values between runs
+script Runner
+    property runs : 0
+    set runs to runs + 1
+    return runs
+end script
+{run Runner, run Runner, runs of Runner}
+-- expect: {1, 2, 2}
+-- source: LG Script Objects (property values persist)
+
+-- test: the script as a whole can inherit from a script object
+script Base
+    to twice(x)
+        return x * 2
+    end twice
+end script
+property parent : Base
+twice(5)
+-- expect: 10
+-- source: LG Inheritance in Script Objects (parent of the top-level script)
+
+-- test: run script runs a text as a script
+run script "2 + 3"
+-- expect: 5
+-- source: LG run script
+
+-- test: run script passes parameters to the run handler
+run script "on run {a, b}
+return a * b
+end run" with parameters {6, 7}
+-- expect: 42
+-- source: LG run script

@@ -64,6 +64,9 @@ TEST(SourceForm, WritesRecordLabelsPlainlyOrInBars) {
         {"bar and backslash escaped", record({{label("a|b\\c"), integer(1)}}), "{|a\\|b\\\\c|:1}"},
         {"label starting with a digit", record({{label("2nd"), integer(1)}}), "{|2nd|:1}"},
         {"keyword without a term", record({{code("abcd"_4cc), integer(1)}}), "{«class abcd»:1}"},
+        {"date properties the vocabulary lacks",
+         record({{code("hour"_4cc), integer(1)}, {code("shdt"_4cc), textValue("x")}}),
+         R"({hours:1, short date string:"x"})"},
         {"empty record", Value::emptyRecord(), "{}"},
         {"missing value field", record({{label("b"), Value::missingValue()}}), "{b:missing value}"},
     };
