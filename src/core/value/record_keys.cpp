@@ -1,8 +1,15 @@
 #include "core/value/record_keys.h"
 
+#include "core/descriptor/standard_terms.h"
 #include "core/descriptor/text_encoding.h"
 
 namespace quorvik {
+
+std::optional<std::string> keywordFieldLabel(FourCharCode code) {
+    const terms::StandardTerm* term = terms::findByCode(code, terms::TermKind::Property);
+    if (!term) return std::nullopt;
+    return text::toLowerCase(term->name);
+}
 
 ScriptRecord lowercaseKeyDictionary(const ScriptRecord& record) {
     ScriptRecord lowered;
