@@ -20,10 +20,10 @@ expect() {  # expect NAME EXPECTED_STATUS EXPECTED_OUTPUT COMMAND...
 }
 
 expect "record in source form" 0 \
-    '{Title:"Grüße 🙂", menuItemList:{"Open", "-", 7, 2.5, true, missing value}}' \
+    '{Title:"Grüße 🙂", menuItemList:{"Open", "-", 7, 2.5, true, missing value}, |name|:"keyword"}' \
     "$quorvik" descriptor show "$corpus/user-record"
-expect "keyword fields by their terms" 0 \
-    '{name:"x", index:-1, id:4000000000, «class abcd»:0.1}' \
+expect "keyword fields as the program reads them: a term's by its name" 0 \
+    '{|name|:"x", |index|:-1, |id|:4000000000, «class abcd»:0.1}' \
     "$quorvik" descriptor show "$corpus/keyword-record"
 expect "structure with type codes" 0 \
     "'aevt'{'evcl': 'type'('ascr'), 'evid': 'type'('psbr'), 'snam': 'utxt'(\"doselectmenuitem\"), '----': 'list'['utxt'(\"Open\")]}" \

@@ -41,8 +41,9 @@ TEST_F(CommandKeysTest, ResultRecordsAndEventsStartCommands) {
 }
 
 TEST_F(CommandKeysTest, ResultRecordsAndEventsEndCommands) {
+    // The name given as a term, the command ended by its name given in bars.
     const std::string sleeper =
-        R"({commandpath:"/bin/sleep", argvlist:{"30"}, handler:"Echo", |name|:"nap"})";
+        R"({commandpath:"/bin/sleep", argvlist:{"30"}, handler:"Echo", name:"nap"})";
     apply("{command:" + sleeper + "}");
     ASSERT_TRUE(platform_.mainLoop().iterateUntil(
         [&] { return delegate_->shellCommands().runningCount(ScriptValue::ofText("nap")) == 1; }));

@@ -49,6 +49,25 @@ end doapps)");
     EXPECT_EQ(sourceText(*name), "\"Editor\"");
 }
 
+// The records come with user fields; `name` reads |name| wherever the record has no keyword
+// field name.
+TEST_F(DelegateTest, AHandlerReadsTheApplicationRecordsByTermsAsByBars) {
+    auto& delegate = start(R"(
+on donames(activeApp, currentApp)
+    set {name:patterned} to activeApp
+    set checks to {activeApp contains {name:"editor"}, activeApp contains {name:"other"}}
+    set name of activeApp to "renamed"
+    return {result:{name of activeApp, |name| of activeApp, patterned, checks}}
+end donames)");
+    platform_.headlessWorkspace().setRunningApplications({{.localizedName = "Editor",
+                                                           .processIdentifier = 42,
+                                                           .bundlePath = "/apps/editor.desktop",
+                                                           .active = true}});
+    delegate.doAppleScriptWithFunction("doNames", {});
+    EXPECT_TRUE(log_.empty()) << log_.front();
+    EXPECT_EQ(handlerResult(), R"({"renamed", "renamed", "editor", {true, false}})");
+}
+
 TEST_F(DelegateTest, AChangedScriptFileIsLoadedAnewAndTheOldStateIsLost) {
     auto& delegate = start(R"(
 property counter : 0

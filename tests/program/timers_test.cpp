@@ -20,7 +20,7 @@ on doaftersecping(userInfo, a, b)
     note({"ping", userInfo})
 end doaftersecping
 on doattimewake(late, wake, firstRun, setting, a, b)
-    note({"wake", late > 1000, wake, firstRun, setting})
+    note({"wake", late > 1000, wake, firstRun, setting, year of time of setting})
 end doattimewake
 on doattime(late, wake, firstRun, setting, a, b)
     note({"now", late < 1, wake, firstRun})
@@ -69,26 +69,27 @@ TEST_F(TimerKeysTest, AfterSecondsHandsOverTheUserInfoOrTheWholeRequest) {
     EXPECT_EQ(seen().size(), 2u);
 }
 
-// Labels that are terms of the language (time, year, month, day) are written in bars: without
-// them they are keyword fields, which no text key matches.
+// Labels that are terms of the language (time, year, month, day) are keyword fields unless
+// written in bars; the program reads them by name either way.
 TEST_F(TimerKeysTest, AtTimeTimersAreScheduledCancelledAndCaughtUpOnWake) {
-    apply("{doattime:{|time|:{}}}");
+    apply("{doattime:{time:{}}}");
     ASSERT_TRUE(waitFor(1));
     EXPECT_EQ(seenText(), R"({{"now", true, 0, 1}})");
     ASSERT_EQ(log_.size(), 1u);
     EXPECT_TRUE(log_[0].starts_with("add timer ")) << log_[0];
 
-    // A timer an hour ahead is cancelled by an equal record.
-    apply("{doattime:{|time|:{hour:25}, handler:\"Later\"}}");
+    // A timer an hour ahead is cancelled by an equal record, bars or not.
+    apply("{doattime:{time:{hour:25}, handler:\"Later\"}}");
     EXPECT_EQ(delegate_->atTimeTimers().pendingCount(), 1u);
     apply("{canceldoattime:{Handler:\"Later\", |Time|:{Hour:25}}}");
     EXPECT_EQ(delegate_->atTimeTimers().pendingCount(), 0u);
 
     // A date long past is overdue; the platform's wake runs it before the loop does.
-    apply("{doattime:{|time|:{|year|:2000}, handler:\"Wake\"}}");
+    // The handler gets the record as the program read it, and reads its terms all the same.
+    apply("{doattime:{time:{year:2000}, handler:\"Wake\"}}");
     platform_.headlessPowerEvents().report(platform::PowerEvent::didWake);
     EXPECT_EQ(sourceText(seen().back()),
-              R"({"wake", true, 1, 1, {|time|:{|year|:2000}, |handler|:"Wake"}})");
+              R"({"wake", true, 1, 1, {|time|:{|year|:2000}, |handler|:"Wake"}, 2000})");
     idle(50ms);
     EXPECT_EQ(seen().size(), 2u);
 }

@@ -21,10 +21,14 @@ std::optional<ScriptValue> readAsValue(const Descriptor& descriptor);
 // single value becomes a one-item list. No value when any item has none.
 std::optional<ScriptList> readAsList(const Descriptor& descriptor);
 
-// Read as a record: a record with a user-field list 'usrf' gives its user fields alone,
-// taken in pairs (label, value); a record without one gives its keyword fields keyed by
-// code. A descriptor that is not a record, or an empty list, gives an empty record; a
-// non-empty list gives no value.
+// Read as a record: the user fields of its list 'usrf', taken in pairs (label, value), and
+// its keyword fields. A keyword field of a property term of the script language is read as
+// the user field named by the term in lower case ('pnam' as "name", 'psxp' as "posix path"),
+// unless a user field of that name (in any letter case) is there too, which wins; any other
+// keyword field is keyed by its code. A user field, or a field read as one, that has no value
+// makes the record read as empty; another keyword field without one gives no value. A
+// descriptor that is not a record, or an empty list, gives an empty record; a non-empty list
+// gives no value.
 std::optional<ScriptRecord> readAsRecord(const Descriptor& descriptor);
 
 // A value where a record is expected: its record, or an empty record for an empty list (a
@@ -36,10 +40,10 @@ std::optional<std::string> readAsText(const Descriptor& descriptor);
 
 // Send: Text as 'utxt'; a Number by its storage kind (Boolean and Int16 as 'shor', Int32 as
 // 'long', UInt32 as 'magn', Int64 as 'comp', Float32 as 'sing', Float64 as 'doub'); a List
-// item by item; a Record of text keys as one user-field list 'usrf', of code keys as keyword
-// fields, and an empty one as an empty record; a Constant as 'type'; Null as 'null'. No
-// value for a record that mixes text and code keys, a number that does not fit its type, or
-// a list or record holding a value that cannot be sent.
+// item by item; a Record's code keys as keyword fields and its text keys as one user-field
+// list 'usrf' after them, and an empty one as an empty record; a Constant as 'type'; Null as
+// 'null'. No value for a record with the code key 'usrf', a number that does not fit its
+// type, or a list or record holding a value that cannot be sent.
 std::optional<Descriptor> sendValue(const ScriptValue& value);
 std::optional<Descriptor> sendRecord(const ScriptRecord& record);
 std::optional<Descriptor> sendList(const ScriptList& list);

@@ -1,7 +1,11 @@
 // Descriptor -> ScriptValue.
+#include <algorithm>
+
 #include "core/descriptor/descriptor_coercion.h"
 #include "core/descriptor/flatten.h"
 #include "core/descriptor/little_endian.h"
+#include "core/descriptor/text_encoding.h"
+#include "core/value/record_keys.h"
 #include "core/value/value_conversion.h"
 
 namespace quorvik {
@@ -56,6 +60,42 @@ std::optional<ScriptList> listAt(const Descriptor& descriptor, size_t depth) {
     return itemsAt(coerce::toList(descriptor), depth);
 }
 
+// The user fields of a record descriptor's 'usrf' list as label, value pairs (none without
+// the list), or whether one of them cannot be read, which makes the record read as empty.
+struct UserFields {
+    std::vector<std::pair<std::string, ScriptValue>> pairs;
+    bool unreadable = false;
+
+    bool has(std::string_view label) const {
+        return std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+            return text::equalsIgnoringAsciiCase(pair.first, label);
+        });
+    }
+};
+
+std::optional<UserFields> userFieldsAt(const Descriptor& descriptor, size_t depth) {
+    UserFields fields;
+    const Descriptor* list = descriptor.field(kKeyUserRecordFields);
+    if (!list) return fields;
+    auto items = listAt(*list, depth + 1);
+    if (!items) {
+        fields.unreadable = true;
+        return fields;
+    }
+    if (items->size() % 2 != 0) return std::nullopt;
+    for (size_t i = 0; i < items->size(); i += 2) {
+        const std::string* label = (*items)[i].text();
+        if (!label) return std::nullopt;
+        fields.pairs.emplace_back(*label, std::move((*items)[i + 1]));
+    }
+    return fields;
+}
+
+// Keyword fields of the language's property terms read as user fields under the terms'
+// names ({name:"x"} as {|name|:"x"}), so that the program's text keys find them. A user field
+// of the same name, in any letter case, wins over such a field: its label was written out as
+// the program's. Keyword fields of other codes keep their codes. Fields keep the descriptor's
+// order.
 std::optional<ScriptRecord> recordAt(const Descriptor& descriptor, size_t depth) {
     if (descriptor.isList()) {
         if (descriptor.count() > 0) return std::nullopt;
@@ -63,22 +103,28 @@ std::optional<ScriptRecord> recordAt(const Descriptor& descriptor, size_t depth)
     }
     if (!descriptor.isRecord()) return ScriptRecord();
 
+    auto userFields = userFieldsAt(descriptor, depth);
+    if (!userFields) return std::nullopt;
+    if (userFields->unreadable) return ScriptRecord();
+
     ScriptRecord record;
-    if (const Descriptor* userFields = descriptor.field(kKeyUserRecordFields)) {
-        const auto pairs = listAt(*userFields, depth + 1);
-        if (!pairs) return ScriptRecord();  // a user field failed: the record reads as empty
-        if (pairs->size() % 2 != 0) return std::nullopt;
-        for (size_t i = 0; i < pairs->size(); i += 2) {
-            const std::string* label = (*pairs)[i].text();
-            if (!label) return std::nullopt;
-            record.set(RecordKey::label(*label), (*pairs)[i + 1]);
-        }
-        return record;
-    }
     for (size_t i = 0; i < descriptor.count(); ++i) {
+        const FourCharCode keyword = descriptor.keywordAt(i);
+        if (keyword == kKeyUserRecordFields) {
+            for (auto& [label, value] : userFields->pairs)
+                record.set(RecordKey::label(label), std::move(value));
+            continue;
+        }
+        std::optional<std::string> label = keywordFieldLabel(keyword);
+        if (label && userFields->has(*label)) continue;
         auto value = valueAt(descriptor.item(i), depth + 1);
-        if (!value) return std::nullopt;
-        record.set(RecordKey::code(descriptor.keywordAt(i)), std::move(*value));
+        if (!label) {
+            if (!value) return std::nullopt;
+            record.set(RecordKey::code(keyword), std::move(*value));
+            continue;
+        }
+        if (!value) return ScriptRecord();  // read as a user field, it fails like one
+        record.set(RecordKey::label(std::move(*label)), std::move(*value));
     }
     return record;
 }

@@ -51,31 +51,27 @@ std::optional<Descriptor> sendListAt(const ScriptList& list, size_t depth) {
     return descriptor;
 }
 
+// Code keys go out as the record's keyword fields, text keys as its user-field list after
+// them, as scripts send records.
 std::optional<Descriptor> sendRecordAt(const ScriptRecord& record, size_t depth) {
     Descriptor descriptor = Descriptor::emptyRecord();
-    if (record.empty()) return descriptor;
-
-    size_t labelCount = 0;
-    for (const auto& entry : record)
-        labelCount += entry.key.isLabel() ? 1 : 0;
-    if (labelCount != 0 && labelCount != record.size()) return std::nullopt;  // mixed keys
-
-    if (labelCount != 0) {
-        Descriptor userFields = Descriptor::emptyList();
-        for (const auto& entry : record) {
+    Descriptor userFields = Descriptor::emptyList();
+    for (const auto& entry : record) {
+        if (const std::string* label = entry.key.labelText()) {
             auto sent = sendAt(entry.value, depth + 2);
             if (!sent) return std::nullopt;
-            userFields.appendItem(Descriptor::ofText(*entry.key.labelText()));
+            userFields.appendItem(Descriptor::ofText(*label));
             userFields.appendItem(std::move(*sent));
+            continue;
         }
-        descriptor.appendNewField(kKeyUserRecordFields, std::move(userFields));
-        return descriptor;
-    }
-    for (const auto& entry : record) {
+        const FourCharCode code = *entry.key.codeValue();
+        if (code == kKeyUserRecordFields) return std::nullopt;  // it would read as user fields
         auto sent = sendAt(entry.value, depth + 1);
         if (!sent) return std::nullopt;
-        descriptor.appendNewField(*entry.key.codeValue(), std::move(*sent));
+        descriptor.appendNewField(code, std::move(*sent));
     }
+    if (userFields.count() > 0)
+        descriptor.appendNewField(kKeyUserRecordFields, std::move(userFields));
     return descriptor;
 }
 

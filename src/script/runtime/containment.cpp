@@ -4,6 +4,7 @@
 #include "script/runtime/coercion.h"
 #include "script/runtime/comparison.h"
 #include "script/runtime/errors.h"
+#include "script/runtime/record_fields.h"
 #include "script/runtime/value_class.h"
 #include "script/text/text_search.h"
 
@@ -60,7 +61,7 @@ ScriptResult<bool> recordContains(const Value& container, const Value& part,
     }
     const RecordObject& fields = container.asRecord();
     for (const RecordField& field : part.asRecord().fields) {
-        const Value* own = fields.find(field.key);
+        const Value* own = findRecordField(fields, field.key);
         if (own == nullptr || !equals(*own, field.value, context)) return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "script/runtime/display.h"
 #include "script/runtime/errors.h"
+#include "script/runtime/record_fields.h"
 
 namespace quorvik::script {
 
@@ -37,7 +38,7 @@ void insertAtEnd(ListObject& list, Value newValue) {
 ScriptResult<void> setRecordField(const Value& record, const RecordKey& key, Value newValue,
                                   const DisplayHooks& hooks) {
     if (record.kind() == ValueKind::Record) {
-        if (Value* field = record.asRecord().find(key)) {
+        if (Value* field = findRecordField(record.asRecord(), key)) {
             *field = std::move(newValue);
             return {};
         }

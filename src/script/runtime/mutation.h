@@ -22,8 +22,9 @@ ScriptResult<void> setElement(const Value& list, int64_t index, Value newValue,
 void insertAtBeginning(ListObject& list, Value newValue);
 void insertAtEnd(ListObject& list, Value newValue);
 
-// `set label of r to v`: only a field the record has (records grow only by &); otherwise
-// -10006.
+// `set label of r to v`: only a field the record has, as findRecordField finds it (records
+// grow only by &; `set name of r` changes r's |name| when r has no keyword field name);
+// otherwise -10006.
 ScriptResult<void> setRecordField(const Value& record, const RecordKey& key, Value newValue,
                                   const DisplayHooks& hooks = {});
 

@@ -7,6 +7,7 @@
 #include "core/descriptor/standard_terms.h"
 #include "script/runtime/display.h"
 #include "script/runtime/errors.h"
+#include "script/runtime/record_fields.h"
 #include "script/runtime/text_builtins.h"
 #include "script/runtime/value_class.h"
 #include "script/text/character_spans.h"
@@ -98,7 +99,8 @@ ScriptResult<Value> propertyOf(const Value& value, FourCharCode property,
                                const OperationContext& context) {
     if (value.isNothing()) return noResult();
     if (value.kind() == ValueKind::Record) {
-        if (const Value* own = value.asRecord().find(RecordKey::code(property))) return *own;
+        const Value* own = findRecordField(value.asRecord(), RecordKey::code(property));
+        if (own) return *own;
         if (property == property_code::kLength) {
             return Value::integer(int64_t(value.asRecord().fields.size()));
         }
@@ -127,7 +129,7 @@ ScriptResult<Value> propertyOf(const Value& value, FourCharCode property,
 ScriptResult<Value> recordField(const Value& record, const RecordKey& key,
                                 const OperationContext& context) {
     if (record.kind() == ValueKind::Record) {
-        if (const Value* field = record.asRecord().find(key)) return *field;
+        if (const Value* field = findRecordField(record.asRecord(), key)) return *field;
     }
     return cantGet(specifierOf(labelSourceForm(key), record, context.display));
 }

@@ -5,7 +5,9 @@
 //                      the evaluator before they get here)
 //   text               length, id, quoted form
 //   list               length, rest, reverse
-//   record             length (the number of fields), and its own fields by code
+//   record             its own field of the property, before anything else: the keyword
+//                      field, or else the user field labelled with the term (|name| for
+//                      `name`, see record_fields.h); length (the number of fields)
 //   date               year, month (a constant), day, weekday (a constant), hours,
 //                      minutes, seconds, time, date string, time string, short date string
 // Anything else fails with -1728 "Can’t get rest of {}.".
@@ -50,7 +52,8 @@ std::optional<int> weekdayOfConstant(FourCharCode code);
 ScriptResult<Value> propertyOf(const Value& value, FourCharCode property,
                                const OperationContext& context);
 
-// A record's field: -1728 "Can’t get name of {a:1}." when the record has none under the key.
+// A record's field (as findRecordField finds it): -1728 "Can’t get name of {a:1}." when the
+// record has none under the key.
 ScriptResult<Value> recordField(const Value& record, const RecordKey& key,
                                 const OperationContext& context);
 

@@ -100,7 +100,15 @@ TEST(StorePersistence, EveryKindOfValueRoundTrips) {
         {"constant", ScriptValue::ofConstant("pnam"_4cc), Type::Dictionary, {}},
         {"record of codes",
          ScriptValue::ofRecord(
-             coded({{"pnam"_4cc, text("x")}, {"pidx"_4cc, ScriptValue::ofInteger(2)}})),
+             coded({{"abcd"_4cc, text("x")}, {"wxyz"_4cc, ScriptValue::ofInteger(2)}})),
+         Type::Dictionary,
+         {}},
+        {"record of codes and labels",
+         ScriptValue::ofRecord([] {
+             ScriptRecord record = labelled({{"name", text("x")}});
+             record.set(RecordKey::code("abcd"_4cc), text("y"));
+             return record;
+         }()),
          Type::Dictionary,
          {}},
         {"list holding missing value and null",
@@ -110,7 +118,7 @@ TEST(StorePersistence, EveryKindOfValueRoundTrips) {
         {"labelled record holding a record of codes",
          ScriptValue::ofRecord(labelled(
              {{"inner",
-               ScriptValue::ofRecord(coded({{"pnam"_4cc, ScriptValue::missingValue()}}))}})),
+               ScriptValue::ofRecord(coded({{"abcd"_4cc, ScriptValue::missingValue()}}))}})),
          Type::Dictionary,
          {}},
     };
@@ -210,14 +218,14 @@ TEST(StorePersistence, ReadsPropertyListValuesThatScriptsDoNotHave) {
 }
 
 TEST(StorePersistence, AValueThatCannotBeSavedIsLeftOutOfItsTable) {
-    ScriptRecord mixed = labelled({{"name", text("x")}});
-    mixed.set(RecordKey::code("pnam"_4cc), text("y"));
+    // A code key 'usrf' has no descriptor form: it would pose as the user fields.
+    const ScriptRecord unsendable = coded({{"usrf"_4cc, text("y")}});
     NamedValueStore store;
-    store.table("t").set("mixed", ScriptValue::ofRecord(mixed));
-    store.table("t").set("inside a list", ScriptValue::ofList({ScriptValue::ofRecord(mixed)}));
+    store.table("t").set("unsendable", ScriptValue::ofRecord(unsendable));
+    store.table("t").set("inside a list", ScriptValue::ofList({ScriptValue::ofRecord(unsendable)}));
     store.table("t").set("fine", text("ok"));
     const NamedValueStore loaded = throughFile(store);
-    EXPECT_EQ(valueIn(loaded, "t", "mixed"), nullptr);
+    EXPECT_EQ(valueIn(loaded, "t", "unsendable"), nullptr);
     EXPECT_EQ(valueIn(loaded, "t", "inside a list"), nullptr);
     ASSERT_NE(valueIn(loaded, "t", "fine"), nullptr);
 }

@@ -49,12 +49,16 @@ TEST(LowercaseKeyDictionary, CollidingKeysKeepOneValue) {
     ASSERT_NE(actual.find("sec"), nullptr);
 }
 
-TEST(LowercaseKeyDictionary, AScriptRecordWithAVocabularyLabelLosesThatField) {
-    // {name:"x", Title:"t"} from a script: 'pnam' beside user fields is dropped on receipt.
+TEST(LowercaseKeyDictionary, AScriptRecordWithVocabularyLabelsKeepsThoseFieldsByName) {
+    // {name:"x", Title:"t", time:{Year:2000}} from a script.
     Descriptor received = userRecordDesc({{"Title", Descriptor::ofText("t")}});
     received.setField("pnam"_4cc, Descriptor::ofText("x"));
+    received.setField("time"_4cc, userRecordDesc({{"Year", Descriptor::ofInt32(2000)}}));
     const ScriptRecord record = lowercaseKeyDictionary(readAsRecord(received).value());
-    EXPECT_EQ(record, labelled({{"title", text("t")}}));
+    EXPECT_EQ(record,
+              labelled({{"title", text("t")},
+                        {"name", text("x")},
+                        {"time", ScriptValue::ofRecord(labelled({{"year", integer(2000)}}))}}));
 }
 
 }  // namespace

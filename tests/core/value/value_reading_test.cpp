@@ -72,21 +72,67 @@ TEST(ReadAsValue, DescriptorTypesToValueKinds) {
     }
 }
 
-TEST(ReadAsValue, RecordsOfUserFieldsAndOfKeywordFields) {
-    // User fields win; keyword fields beside them are dropped.
-    Descriptor mixed = userRecordDesc({{"Title", Descriptor::ofText("x")}});
-    mixed.setField("pnam"_4cc, Descriptor::ofText("dropped"));
-    EXPECT_EQ(readAsValue(mixed), ScriptValue::ofRecord(labelled({{"Title", text("x")}})));
+// Records as the program reads them, shown in source form to check labels, codes and order.
+TEST(ReadAsRecord, KeywordFieldsOfTermsReadAsUserFieldsOfTheirNames) {
+    auto withUserFields = [](Descriptor record,
+                             std::initializer_list<std::pair<std::string, Descriptor>> fields) {
+        const Descriptor user = userRecordDesc(fields);
+        record.setField(kKeyUserRecordFields, *user.field(kKeyUserRecordFields));
+        return record;
+    };
+    auto withKeywordFields = [](Descriptor record,
+                                std::initializer_list<std::pair<FourCharCode, Descriptor>> fields) {
+        for (const auto& [keyword, value] : fields)
+            record.setField(keyword, value);
+        return record;
+    };
+    const struct {
+        const char* name;
+        Descriptor input;
+        const char* expected;
+    } cases[] = {
+        {"keyword fields only",
+         keywordRecordDesc(
+             {{"pnam"_4cc, Descriptor::ofText("n")}, {"pidx"_4cc, Descriptor::ofInt32(2)}}),
+         R"({|name|:"n", |index|:2})"},
+        {"terms of several words, in lower case",
+         keywordRecordDesc(
+             {{"psxp"_4cc, Descriptor::ofText("/")}, {"txdl"_4cc, Descriptor::ofText("-")}}),
+         R"({|posix path|:"/", |text item delimiters|:"-"})"},
+        {"beside user fields, in the descriptor's order",
+         withKeywordFields(
+             userRecordDesc({{"handler", Descriptor::ofText("h")}}),
+             {{"time"_4cc, Descriptor::ofInt32(9)}, {"pvis"_4cc, Descriptor::ofInt32(1)}}),
+         R"({|handler|:"h", |time|:9, |visible|:1})"},
+        {"in nested records",
+         keywordRecordDesc(
+             {{"time"_4cc, keywordRecordDesc({{"year"_4cc, Descriptor::ofInt32(2000)}})}}),
+         R"({|time|:{|year|:2000}})"},
+        {"a user field of the same name wins, in any letter case",
+         withUserFields(keywordRecordDesc({{"pnam"_4cc, Descriptor::ofText("keyword")}}),
+                        {{"NAME", Descriptor::ofText("user")}, {"a", Descriptor::ofInt32(1)}}),
+         R"({|NAME|:"user", a:1})"},
+        {"codes of no term keep their codes",
+         keywordRecordDesc(
+             {{"abcd"_4cc, Descriptor::ofInt32(1)}, {"pnam"_4cc, Descriptor::ofText("n")}}),
+         R"({«class abcd»:1, |name|:"n"})"},
+        {"codes of no term beside user fields are kept",
+         withKeywordFields(userRecordDesc({{"a", Descriptor::ofInt32(1)}}),
+                           {{"abcd"_4cc, Descriptor::ofInt32(2)}}),
+         R"({a:1, «class abcd»:2})"},
+        {"an empty record", Descriptor::emptyRecord(), "{}"},
+    };
+    for (const auto& [name, input, expected] : cases) {
+        const auto record = readAsRecord(input);
+        ASSERT_TRUE(record) << name;
+        EXPECT_EQ(sourceText(*record), expected) << name;
+    }
 
-    // Only vocabulary terms: keyed by code, so no text key matches.
-    const auto coded = readAsRecord(keywordRecordDesc(
-        {{"pnam"_4cc, Descriptor::ofText("n")}, {"pidx"_4cc, Descriptor::ofInt32(2)}}));
-    ASSERT_TRUE(coded);
-    EXPECT_EQ(coded->size(), 2u);
-    EXPECT_EQ(coded->find("name"), nullptr);
-    EXPECT_EQ(*coded->find(RecordKey::code("pnam"_4cc)), text("n"));
-
-    EXPECT_EQ(readAsValue(Descriptor::emptyRecord()), ScriptValue::ofRecord({}));
+    // The names are plain text keys, as the program's readers look them up.
+    const auto read = readAsRecord(keywordRecordDesc({{"pnam"_4cc, Descriptor::ofText("n")}}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read->find("name"), text("n"));
+    EXPECT_EQ(read->find(RecordKey::code("pnam"_4cc)), nullptr);
 }
 
 TEST(ReadAsRecord, FailureRules) {
@@ -97,7 +143,9 @@ TEST(ReadAsRecord, FailureRules) {
     Descriptor failingUserField = userRecordDesc(
         {{"ok", Descriptor::ofInt32(1)}, {"bad", Descriptor::ofData("ldt "_4cc, "")}});
     Descriptor failingKeywordField =
-        keywordRecordDesc({{"pnam"_4cc, Descriptor::ofData("ldt "_4cc, "")}});
+        keywordRecordDesc({{"abcd"_4cc, Descriptor::ofData("ldt "_4cc, "")}});
+    Descriptor failingTermField = keywordRecordDesc(
+        {{"pidx"_4cc, Descriptor::ofInt32(1)}, {"pnam"_4cc, Descriptor::ofData("ldt "_4cc, "")}});
     Descriptor numberLabel = Descriptor::emptyRecord();
     numberLabel.setField(kKeyUserRecordFields,
                          listDesc({Descriptor::ofInt32(5), Descriptor::ofInt32(1)}));
@@ -110,6 +158,8 @@ TEST(ReadAsRecord, FailureRules) {
         {"odd user-field list", oddUserFields, std::nullopt},
         {"user field without value reads as an empty record", failingUserField, ScriptRecord()},
         {"keyword field without value", failingKeywordField, std::nullopt},
+        {"term's keyword field without value reads as an empty record, as a user field does",
+         failingTermField, ScriptRecord()},
         {"label that is not text", numberLabel, std::nullopt},
         {"text", Descriptor::ofText("a"), ScriptRecord()},
         {"number", Descriptor::ofInt32(1), ScriptRecord()},
@@ -118,7 +168,7 @@ TEST(ReadAsRecord, FailureRules) {
         {"non-empty list", listDesc({Descriptor::ofInt32(1)}), std::nullopt},
         {"typed record reads by the same rules",
          keywordRecordDesc({{"pnam"_4cc, Descriptor::ofText("n")}}).withType("cRGB"_4cc),
-         testing::coded({{"pnam"_4cc, text("n")}})},
+         labelled({{"name", text("n")}})},
     };
     for (const auto& [name, input, expected] : cases) {
         EXPECT_EQ(readAsRecord(input), expected) << name;

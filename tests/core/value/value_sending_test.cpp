@@ -45,12 +45,20 @@ TEST(SendValue, ValueKindsToDescriptorTypes) {
          userRecordDesc({{"b", Descriptor::ofInt32(2)}, {"a", Descriptor::ofText("x")}})},
         {"record of codes: keyword fields", ScriptValue::ofRecord(coded({{"pnam"_4cc, text("n")}})),
          keywordRecordDesc({{"pnam"_4cc, Descriptor::ofText("n")}})},
-        {"record mixing labels and codes", ScriptValue::ofRecord([] {
+        {"record mixing labels and codes: keyword fields, then the user-field list",
+         ScriptValue::ofRecord([] {
              ScriptRecord record = labelled({{"a", integer(1)}});
-             record.set(RecordKey::code("pnam"_4cc), text("n"));
+             record.set(RecordKey::code("abcd"_4cc), text("n"));
              return record;
          }()),
-         std::nullopt},
+         [] {
+             Descriptor record = keywordRecordDesc({{"abcd"_4cc, Descriptor::ofText("n")}});
+             record.setField(kKeyUserRecordFields,
+                             listDesc({Descriptor::ofText("a"), Descriptor::ofInt32(1)}));
+             return record;
+         }()},
+        {"a code key 'usrf' would pose as the user fields",
+         ScriptValue::ofRecord(coded({{kKeyUserRecordFields, list({})}})), std::nullopt},
     };
     for (const auto& [name, input, expected] : cases) {
         const auto actual = sendValue(input);
@@ -60,15 +68,14 @@ TEST(SendValue, ValueKindsToDescriptorTypes) {
 }
 
 TEST(SendValue, AnUnsendableValueSpoilsItsContainers) {
-    ScriptRecord mixed = labelled({{"a", integer(1)}});
-    mixed.set(RecordKey::code("pnam"_4cc), text("n"));
-    const ScriptValue unsendable = ScriptValue::ofRecord(mixed);
+    const ScriptRecord posing = coded({{kKeyUserRecordFields, list({})}});
+    const ScriptValue unsendable = ScriptValue::ofRecord(posing);
 
     EXPECT_FALSE(sendValue(list({integer(1), unsendable})));
     EXPECT_FALSE(sendValue(ScriptValue::ofRecord(labelled({{"inner", unsendable}}))));
     EXPECT_FALSE(sendValue(ScriptValue::ofRecord(coded({{"pnam"_4cc, unsendable}}))));
     EXPECT_FALSE(sendList({unsendable}));
-    EXPECT_FALSE(sendRecord(mixed));
+    EXPECT_FALSE(sendRecord(posing));
 }
 
 TEST(SendValue, NestingBeyondTheLimitHasNoValue) {
@@ -99,13 +106,25 @@ TEST(SendValue, RoundTripsAsScriptsSeeThem) {
         {"a record of user fields",
          userRecordDesc({{"Title", Descriptor::ofText("t")}, {"n", Descriptor::ofInt32(1)}}),
          userRecordDesc({{"Title", Descriptor::ofText("t")}, {"n", Descriptor::ofInt32(1)}})},
-        {"keyword fields beside user fields are dropped",
+        {"a keyword field of a term comes back as the user field of its name",
          [] {
              Descriptor record = userRecordDesc({{"a", Descriptor::ofInt32(1)}});
              record.setField("pnam"_4cc, Descriptor::ofText("n"));
              return record;
          }(),
-         userRecordDesc({{"a", Descriptor::ofInt32(1)}})},
+         userRecordDesc({{"a", Descriptor::ofInt32(1)}, {"name", Descriptor::ofText("n")}})},
+        {"a keyword field of another code comes back as it went, before the user fields",
+         [] {
+             Descriptor record = userRecordDesc({{"a", Descriptor::ofInt32(1)}});
+             record.setField("abcd"_4cc, Descriptor::ofText("n"));
+             return record;
+         }(),
+         [] {
+             Descriptor record = keywordRecordDesc({{"abcd"_4cc, Descriptor::ofText("n")}});
+             record.setField(kKeyUserRecordFields,
+                             listDesc({Descriptor::ofText("a"), Descriptor::ofInt32(1)}));
+             return record;
+         }()},
     };
     for (const auto& [name, fromScript, backToScript] : cases) {
         const auto value = readAsValue(fromScript);

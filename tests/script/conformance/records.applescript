@@ -115,3 +115,40 @@ set r to {result:3}
 result of {a:1}
 -- expect error -1728
 -- source: LG record
+
+-- test: a term reads the user field of its name
+set r to {|name|:"Ann", |time|:9, age:3}
+{name of r, r's time, |name| of r}
+-- expect: {"Ann", 9, "Ann"}
+
+-- test: a keyword field comes before the user field of its name
+set r to {name:"keyword", |Name|:"user"}
+{name of r, |name| of r, r = {name:"keyword", |name|:"user"}}
+-- expect: {"keyword", "user", true}
+
+-- test: a user field of a term comes before the record's own properties
+{class of {|class|:"user"}, length of {|length|:7, a:1}, class of {a:1}, length of {a:1}}
+-- expect: {"user", 7, record, 1}
+
+-- test: setting a term changes the user field of its name
+set r to {|name|:"Ann", age:3}
+set name of r to "Bea"
+r
+-- expect: {|name|:"Bea", age:3}
+
+-- test: a record pattern reads the user fields of its terms
+set {name:n, age:a} to {|name|:"Ann", age:3}
+{n, a}
+-- expect: {"Ann", 3}
+
+-- test: containment finds a term in the user field of its name
+{{|name|:"Ann", age:3} contains {name:"Ann"}, {|name|:"Ann"} contains {name:"Bea"}, {name:"Ann"} is contained by {|name|:"Ann", age:3}}
+-- expect: {true, false, true}
+
+-- test: a barred label reads no keyword field
+|name| of {name:"Ann"}
+-- expect error -1728
+
+-- test: a term and its barred label still make different records
+{{name:"Ann"} = {|name|:"Ann"}, {|name|:"Ann"} contains {name:"Ann", age:3}}
+-- expect: {false, false}
