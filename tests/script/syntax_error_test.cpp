@@ -47,6 +47,37 @@ TEST(SyntaxErrors, NameWhatWasExpectedAndWhere) {
     }
 }
 
+// `exit` belongs to a repeat statement of its own handler or script body.
+TEST(SyntaxErrors, ExitOutsideARepeatLoop) {
+    const struct {
+        const char* source;
+        uint32_t line;
+        uint32_t column;
+    } cases[] = {
+        {"exit repeat", 1, 1},
+        {"repeat 2 times\nend repeat\nif true then exit", 3, 14},
+        {"on f()\n  exit repeat\nend f\nrepeat\n  f()\nend repeat", 2, 3},
+        {"repeat 2 times\n  script S\n    exit\n  end script\nend repeat", 3, 5},
+    };
+    for (const auto& [source, line, column] : cases) {
+        DetachedHost host;
+        auto compiled = Script::compile(source, host);
+        ASSERT_FALSE(compiled) << source;
+        EXPECT_EQ(compiled.error().number, error_number::kExitOutsideRepeat) << source;
+        EXPECT_EQ(compiled.error().message, "Exit statement was not in a repeat loop.") << source;
+        ASSERT_TRUE(compiled.error().range) << source;
+        const LineColumn where = lineColumnOf(source, compiled.error().range->begin);
+        EXPECT_EQ(where.line, line) << source;
+        EXPECT_EQ(where.column, column) << source;
+    }
+    DetachedHost host;
+    EXPECT_TRUE(
+        Script::compile("repeat\n  tell me\n    try\n      considering case\n"
+                        "        if true then exit repeat\n      end considering\n"
+                        "    end try\n  end tell\nend repeat",
+                        host));
+}
+
 TEST(SyntaxErrors, DeepNestingIsRefusedNotFollowedIntoTheStack) {
     DetachedHost host;
     const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');

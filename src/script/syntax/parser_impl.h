@@ -84,6 +84,9 @@ class Parser {
     std::unordered_set<std::string> handlersWithDirectParameter_;
     // Inside a `tell` block or statement, where an interleaved call (foo:1 bar:2) has a target.
     int tellDepth_ = 0;
+    // The repeat statements around the statement being parsed, within its handler or script
+    // body: `exit` needs one.
+    int loopDepth_ = 0;
     // Inside the arguments of a labeled call, or what may turn out to be its direct
     // parameter: a label there belongs to that call, not to a name just before it.
     int labeledArgumentDepth_ = 0;

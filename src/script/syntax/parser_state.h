@@ -83,10 +83,9 @@ class ParserState {
              peek().range);
     }
 
-    void fail(std::string message, SourceRange range) {
+    void fail(std::string message, SourceRange range, int32_t number = error_number::kSyntax) {
         if (error_) return;
-        error_ = ScriptError{
-            .number = error_number::kSyntax, .message = std::move(message), .range = range};
+        error_ = ScriptError{.number = number, .message = std::move(message), .range = range};
     }
 
     // Guards recursion: false (with an error) when the syntax nests too deeply.

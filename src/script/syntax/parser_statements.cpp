@@ -1,4 +1,6 @@
 // Statements, handlers, properties and script objects, by recursive descent.
+#include <utility>
+
 #include "core/descriptor/text_encoding.h"
 #include "script/syntax/lexer.h"
 #include "script/syntax/parser.h"
@@ -62,6 +64,12 @@ bool Parser::expectLineEnd() {
 // script-body := { property | global | handler | script-object | statement }
 bool Parser::parseScriptBody(ScriptDecl& script, bool topLevel) {
     Handler* const outerHandler = currentHandler_;
+    // A script object defined in a loop runs its statements apart from the loop.
+    struct OwnLoops {
+        int& depth;
+        int outer;
+        ~OwnLoops() { depth = outer; }
+    } ownLoops{loopDepth_, std::exchange(loopDepth_, 0)};
     bool implicitRun = false;
     while (true) {
         state_.skipNewlines();
@@ -413,7 +421,12 @@ StmtPtr Parser::parseSimpleStatement() {
         if (word == "error") return parseError();
         if (word == "exit") {
             auto exit = make<ExitStmt>(state_.advance().range);
-            state_.acceptWord("repeat");
+            if (state_.atWord("repeat")) exit->range = join(exit->range, state_.advance().range);
+            if (loopDepth_ == 0) {
+                state_.fail("Exit statement was not in a repeat loop.", exit->range,
+                            error_number::kExitOutsideRepeat);
+                return nullptr;
+            }
             return exit;
         }
         if (word == "if") return parseIf();
@@ -568,7 +581,10 @@ StmtPtr Parser::parseRepeat() {
         state_.acceptWord("times");
     }
     if (!expectLineEnd()) return nullptr;
-    if (!parseBlock(repeat->body, {"end"})) return nullptr;
+    ++loopDepth_;
+    const bool parsed = parseBlock(repeat->body, {"end"});
+    --loopDepth_;
+    if (!parsed) return nullptr;
     if (!parseEnd("repeat")) return nullptr;
     return repeat;
 }

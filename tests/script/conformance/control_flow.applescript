@@ -69,6 +69,22 @@ trace
 -- expect: {1, 2, 3}
 -- source: LG exit
 
+-- test: exit outside a repeat loop
+set n to 1
+exit repeat
+-- expect compile error
+-- source: LG exit; LG Table B-3 (Exit statement was not in a repeat loop)
+
+-- test: exit in a handler is outside the caller's loop
+on stopLoop()
+    exit repeat
+end stopLoop
+repeat
+    stopLoop()
+end repeat
+-- expect compile error
+-- source: LG exit
+
 -- test: repeat a number of times
 on raiseToTheNth(x, power)
     set returnVal to x
