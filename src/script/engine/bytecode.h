@@ -55,7 +55,6 @@ enum class Op : uint8_t {
     JumpUnless,         // go to target unless x is true; expr: the condition
     JumpIf,             // go to target if x is true; expr: the condition
     CompareJumpUnless,  // go to target unless x binary y holds; expr: the comparison
-    ExitBody,           // ends the body with an exit (outside any loop of this body)
     End,                // the body ran to its end: the last instruction of every chunk
     Interrupted,        // fails with -128 when a stop was requested; stmt: the repeat
     // Loops keep their state in registers from a: `repeat N times` the passes left;

@@ -245,11 +245,9 @@ class Compiler {
         emit({.op = Op::EndScope, .count = 1});
     }
 
+    // The parser accepts `exit` only inside a loop of the same body.
     void compileExit() {
-        if (loops_.empty()) {
-            emit({.op = Op::ExitBody});
-            return;
-        }
+        if (loops_.empty()) return;
         if (const uint32_t inside = scopeDepth_ - loops_.back().scopeDepth; inside > 0)
             emit({.op = Op::EndScope, .count = inside});
         loops_.back().exits.push_back(emit({.op = Op::Jump}));

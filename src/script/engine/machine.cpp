@@ -454,8 +454,6 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
             case Op::EndScope:
                 endScopesDownTo(scopes_.size() - instruction.count, frame);
                 break;
-            case Op::ExitBody:
-                return Flow::Exit;
             case Op::End:
                 return Flow::Normal;
             case Op::Interrupted:

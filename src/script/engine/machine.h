@@ -23,8 +23,8 @@ struct Operand;
 class Interpreter;
 struct Frame;
 
-// How a body ended: at its end, by `return`, or by `exit` outside any loop.
-enum class Flow : uint8_t { Normal, Return, Exit };
+// How a body ended: at its end or by `return`.
+enum class Flow : uint8_t { Normal, Return };
 
 class Machine {
   public:
