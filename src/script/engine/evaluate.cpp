@@ -373,9 +373,8 @@ ScriptResult<Value> Interpreter::applyBinary(BinaryOp op, Value leftValue,
         case BinaryOp::LessEqual:
         case BinaryOp::Greater:
         case BinaryOp::GreaterEqual: {
-            auto order = compare(*left, *right, context_);
-            if (!order) return std::move(order).error();
-            const int c = *order;
+            auto order = TRY(compare(*left, *right, context_));
+            const int c = order;
             const bool holds = op == BinaryOp::Less        ? c < 0
                                : op == BinaryOp::LessEqual ? c <= 0
                                : op == BinaryOp::Greater   ? c > 0
@@ -385,9 +384,8 @@ ScriptResult<Value> Interpreter::applyBinary(BinaryOp op, Value leftValue,
         case BinaryOp::Contains:
             return booleanValue(contains(*left, *right, context_));
         case BinaryOp::NotContains: {
-            auto holds = contains(*left, *right, context_);
-            if (!holds) return std::move(holds).error();
-            return Value::boolean(!*holds);
+            auto holds = TRY(contains(*left, *right, context_));
+            return Value::boolean(!holds);
         }
         case BinaryOp::StartsWith:
             return booleanValue(startsWith(*left, *right, context_));
@@ -396,9 +394,8 @@ ScriptResult<Value> Interpreter::applyBinary(BinaryOp op, Value leftValue,
         case BinaryOp::IsIn:
             return booleanValue(isIn(*left, *right, context_));
         case BinaryOp::IsNotIn: {
-            auto holds = isIn(*left, *right, context_);
-            if (!holds) return std::move(holds).error();
-            return Value::boolean(!*holds);
+            auto holds = TRY(isIn(*left, *right, context_));
+            return Value::boolean(!holds);
         }
         case BinaryOp::As: {
             if (right->kind() == ValueKind::Class) return coerce(*left, right->asCode(), context_);
@@ -426,20 +423,17 @@ ScriptResult<Value> Interpreter::evaluateElement(const ElementExpr& expr, Frame&
         case ElementForm::Index: {
             auto indexValue = evaluateDereferenced(*expr.index, frame);
             if (!indexValue) return indexValue;
-            auto index = integerOf(*indexValue, context_);
-            if (!index) return std::move(index).error();
-            return elementAt(*container, expr.elementClass, *index, context_);
+            auto index = TRY(integerOf(*indexValue, context_));
+            return elementAt(*container, expr.elementClass, index, context_);
         }
         case ElementForm::Range: {
             auto fromValue = evaluateDereferenced(*expr.index, frame);
             if (!fromValue) return fromValue;
             auto toValue = evaluateDereferenced(*expr.rangeEnd, frame);
             if (!toValue) return toValue;
-            auto from = integerOf(*fromValue, context_);
-            if (!from) return std::move(from).error();
-            auto to = integerOf(*toValue, context_);
-            if (!to) return std::move(to).error();
-            return elementRange(*container, expr.elementClass, *from, *to, context_);
+            auto from = TRY(integerOf(*fromValue, context_));
+            auto to = TRY(integerOf(*toValue, context_));
+            return elementRange(*container, expr.elementClass, from, to, context_);
         }
         case ElementForm::Every:
             return everyElement(*container, expr.elementClass, context_);
@@ -462,14 +456,12 @@ ScriptResult<Value> Interpreter::evaluateRangeBetween(const RangeBetweenExpr& ex
     if (!fromValue) return fromValue;
     auto toValue = evaluateDereferenced(*expr.to, frame);
     if (!toValue) return toValue;
-    auto from = integerOf(*fromValue, context_);
-    if (!from) return std::move(from).error();
-    auto to = integerOf(*toValue, context_);
-    if (!to) return std::move(to).error();
+    auto from = TRY(integerOf(*fromValue, context_));
+    auto to = TRY(integerOf(*toValue, context_));
     if (container->kind() == ValueKind::Text && expr.resultClass == ElementClass::Text) {
-        return textBetween(*container, expr.fromClass, *from, expr.toClass, *to, context_);
+        return textBetween(*container, expr.fromClass, from, expr.toClass, to, context_);
     }
-    return elementRange(*container, expr.resultClass, *from, *to, context_);
+    return elementRange(*container, expr.resultClass, from, to, context_);
 }
 
 ScriptResult<Value> Interpreter::evaluateProperty(const PropertyExpr& expr, Frame& frame) {
@@ -623,16 +615,14 @@ ScriptResult<Value> Interpreter::evaluateRawEvent(const RawEventExpr& expr, Fram
     if (expr.direct) {
         auto value = evaluateDereferenced(*expr.direct, frame);
         if (!value) return value;
-        auto descriptor = toDescriptor(*value, context_);
-        if (!descriptor) return std::move(descriptor).error();
-        event.setDirectParameter(std::move(*descriptor));
+        auto descriptor = TRY(toDescriptor(*value, context_));
+        event.setDirectParameter(std::move(descriptor));
     }
     for (const auto& [keyword, parameterExpr] : expr.parameters) {
         auto value = evaluateDereferenced(*parameterExpr, frame);
         if (!value) return value;
-        auto descriptor = toDescriptor(*value, context_);
-        if (!descriptor) return std::move(descriptor).error();
-        event.setParameter(keyword, std::move(*descriptor));
+        auto descriptor = TRY(toDescriptor(*value, context_));
+        event.setParameter(keyword, std::move(descriptor));
     }
     const AppleEvent reply = host_.sendEvent(event);
     if (const auto number = reply.errorNumber(); number && *number != 0) {
@@ -650,10 +640,9 @@ ScriptResult<Value> Interpreter::evaluateReferenceTo(const ReferenceToExpr& expr
             if (!container) return container;
             auto indexValue = evaluateDereferenced(*element.index, frame);
             if (!indexValue) return indexValue;
-            auto index = integerOf(*indexValue, context_);
-            if (!index) return std::move(index).error();
+            auto index = TRY(integerOf(*indexValue, context_));
             return Value::object(
-                new ReferenceObject(std::move(*container), element.elementClass, *index));
+                new ReferenceObject(std::move(*container), element.elementClass, index));
         }
     }
     return evaluate(*expr.target, frame);
