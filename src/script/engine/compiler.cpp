@@ -59,7 +59,10 @@ class Compiler {
     static bool isDirect(const Expr& expr) {
         if (expr.kind == ExprKind::Literal) return true;
         if (expr.kind != ExprKind::Variable) return false;
-        const Binding::Kind kind = static_cast<const VariableExpr&>(expr).binding.kind;
+        const auto& variable = static_cast<const VariableExpr&>(expr);
+        // A variable named after a handler may read as the handler: the evaluator decides.
+        if (variable.namesHandler) return false;
+        const Binding::Kind kind = variable.binding.kind;
         return kind == Binding::Kind::Local || kind == Binding::Kind::Global ||
                kind == Binding::Kind::Property;
     }

@@ -74,6 +74,7 @@ ScriptResult<Descriptor> send(const Value& value, const OperationContext& contex
         }
         case ValueKind::Nothing:
         case ValueKind::Script:
+        case ValueKind::Handler:
             break;
     }
     return cantMakeInto(value, "****"_4cc, context.display);

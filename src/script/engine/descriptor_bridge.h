@@ -11,7 +11,8 @@ namespace quorvik::script {
 // Booleans as 'bool', integers as 'long', reals as 'doub', texts as 'utxt', lists and
 // records item by item (user labels in the 'usrf' list, property terms as keyword fields),
 // classes as 'type', constants as 'enum', null as 'null', dates as 'ldt '. A reference is
-// sent as its element. Nothing and script objects cannot be sent (-1700).
+// sent as its element. Nothing, script objects and handlers cannot be
+// sent (-1700).
 ScriptResult<Descriptor> toDescriptor(const Value& value, const OperationContext& context);
 
 // The reverse. Integers beyond the language's range become reals; a type that is none of

@@ -240,6 +240,11 @@ ScriptResult<Value> Interpreter::readVariable(const VariableExpr& variable, Fram
         }
     }
     if (slot && !slot->isNothing()) return *slot;
+    // An unset name of a handler is the handler, as a value (set f to someHandler).
+    if (variable.namesHandler || variable.binding.kind == Binding::Kind::Dynamic) {
+        if (Value handler = handlerValue(frame.me, variable.name); !handler.isNothing())
+            return handler;
+    }
     return undefinedVariable(variable);
 }
 
@@ -529,6 +534,8 @@ ScriptResult<Value> Interpreter::evaluateCall(const CallExpr& expr, Frame& frame
 
 ScriptResult<Value> Interpreter::invoke(const CallExpr& expr, const Value& receiver,
                                         std::span<Value> arguments, Frame& frame) {
+    if (const Value* held = heldHandler(expr, frame))
+        return callHandlerValue(*held, arguments, expr.range);
     if (expr.target == CallTarget::Continue) {
         // The parent's handler, with `me` still the script that continued.
         const Value* object = &receiver;

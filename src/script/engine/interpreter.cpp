@@ -29,6 +29,9 @@ Interpreter::Interpreter(ScriptHost& host, std::shared_ptr<std::atomic<bool>> in
     context_.display.scriptName = [](const Value& script) {
         return asScriptObject(script).declaration->name.spelling;
     };
+    context_.display.handlerName = [](const Value& handler) {
+        return asHandlerObject(handler).handler->name.spelling;
+    };
     context_.display.referenceSource = [this](const Value& reference) {
         const ReferenceObject& ref = asReferenceObject(reference);
         return std::string(elementName(ref.elementClass)) + " " + std::to_string(ref.index) +
@@ -160,6 +163,19 @@ ScriptResult<Value> Interpreter::dispatch(const Value& receiver, const ast::Name
         }
         object = &script.parent;
     }
+    // A property that holds a handler (script Holder / property fn : someHandler) answers
+    // the call when no handler has the name.
+    object = &receiver;
+    hops = 0;
+    while (object->kind() == ValueKind::Script && hops++ < kMaxCallDepth) {
+        ScriptObject& script = asScriptObject(*object);
+        if (const int slot = script.propertySlot(name.folded); slot >= 0) {
+            const Value& held = script.properties[size_t(slot)];
+            if (held.kind() == ValueKind::Handler)
+                return callHandlerValue(Value(held), arguments, range);
+        }
+        object = &script.parent;
+    }
     if (receiver.kind() == ValueKind::Record) {
         // A handler told to an application: the program gets it as a subroutine event.
         Descriptor list = Descriptor::emptyList();
@@ -181,6 +197,47 @@ ScriptResult<Value> Interpreter::dispatch(const Value& receiver, const ast::Name
                                   name.spelling + "” message.",
                        .range = range,
                        .offendingObject = receiver};
+}
+
+ScriptResult<Value> Interpreter::callHandlerValue(const Value& handler, std::span<Value> arguments,
+                                                  SourceRange range) {
+    // The value keeps its script alive while the handler runs, whatever the handler changes.
+    const Value held = handler;
+    const HandlerObject& value = asHandlerObject(held);
+    return callHandler(value.me, asScriptObject(value.owner), *value.handler, arguments, range);
+}
+
+Value Interpreter::handlerValue(const Value& script, const ast::Name& name) const {
+    const Value* object = &script;
+    int hops = 0;
+    while (object->kind() == ValueKind::Script && hops++ < kMaxCallDepth) {
+        const ScriptObject& current = asScriptObject(*object);
+        if (const ast::Handler* handler = current.findHandler(name.folded))
+            return Value::object(new HandlerObject(script, *object, handler));
+        object = &current.parent;
+    }
+    return Value();
+}
+
+const Value* Interpreter::heldHandler(const ast::CallExpr& call, Frame& frame) {
+    // Inside `tell`, a call goes to the target.
+    if (!frame.target.isNothing()) return nullptr;
+    const Value* slot = nullptr;
+    switch (call.variable.kind) {
+        case ast::Binding::Kind::Global:
+            slot = &frame.owner->unit->globals[call.variable.index];
+            break;
+        case ast::Binding::Kind::Property:
+            slot = &frame.owner->properties[call.variable.index];
+            break;
+        case ast::Binding::Kind::TopProperty:
+            if (ScriptObject* top = frame.owner->unit->topLevel)
+                slot = &top->properties[call.variable.index];
+            break;
+        default:
+            break;
+    }
+    return slot && slot->kind() == ValueKind::Handler ? slot : nullptr;
 }
 
 ScriptResult<Value> Interpreter::callHandler(const Value& me, ScriptObject& owner,

@@ -62,6 +62,15 @@ class Interpreter {
                                     SourceRange range);
     ScriptResult<Value> dispatch(const Value& receiver, const ast::Name& name,
                                  std::span<Value> arguments, SourceRange range);
+    // Runs the handler a handler value holds, in the script it was taken from.
+    ScriptResult<Value> callHandlerValue(const Value& handler, std::span<Value> arguments,
+                                         SourceRange range);
+    // The handler of that name on a script object or up its parent chain, as a value;
+    // Nothing when there is none.
+    Value handlerValue(const Value& script, const ast::Name& name) const;
+    // The handler value in the variable a call is named after (set f to someHandler, then
+    // f()); nullptr when the call names no such variable or it holds no handler.
+    const Value* heldHandler(const ast::CallExpr& call, Frame& frame);
     // A new script object; its property initialisers run in the enclosing frame (where the
     // object is defined), or in a frame of its own for the top-level script.
     ScriptResult<Value> newScriptObject(const std::shared_ptr<ScriptUnit>& unit,

@@ -286,6 +286,12 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                                         : frame.target.isNothing() ? frame.me
                                                                    : frame.target;
                 const std::span<Value> arguments(registers + instruction.b, instruction.count);
+                if (const Value* held = interpreter_.heldHandler(call, frame)) {
+                    auto value = interpreter_.callHandlerValue(*held, arguments, call.range);
+                    if (!value) return withRange(std::move(value).error(), call.range);
+                    registers[instruction.a] = std::move(*value);
+                    break;
+                }
                 // The handler this call reached last time, while the script is the same.
                 const ast::Handler* cached = nullptr;
                 if (receiver.kind() == ValueKind::Script &&

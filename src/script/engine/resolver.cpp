@@ -1,5 +1,6 @@
 #include "script/engine/resolver.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -191,6 +192,12 @@ class Resolver {
         }
     }
 
+    static bool hasHandler(const ScriptDecl& script, const Name& name) {
+        return std::any_of(
+            script.handlers.begin(), script.handlers.end(),
+            [&](const Handler& handler) { return handler.name.folded == name.folded; });
+    }
+
     void bind(VariableExpr& variable, Scope& scope) {
         const std::string& folded = variable.name.folded;
         if (const auto local = scope.locals.find(folded); local != scope.locals.end()) {
@@ -323,9 +330,13 @@ class Resolver {
                 for (auto& field : static_cast<RecordExpr&>(expr).fields)
                     resolveExpr(*field.second, scope);
                 break;
-            case ExprKind::Variable:
-                bind(static_cast<VariableExpr&>(expr), scope);
+            case ExprKind::Variable: {
+                auto& variable = static_cast<VariableExpr&>(expr);
+                bind(variable, scope);
+                variable.namesHandler =
+                    hasHandler(*scope.script, variable.name) || hasHandler(top_, variable.name);
                 break;
+            }
             case ExprKind::Unary:
                 resolveExpr(*static_cast<UnaryExpr&>(expr).operand, scope);
                 break;
@@ -359,6 +370,16 @@ class Resolver {
                 for (auto& argument : node.labeledArguments)
                     resolveExpr(*argument.second, scope);
                 resolveOptional(node.targetExpr, scope);
+                if (node.target == CallTarget::Implicit && !node.labeled) {
+                    VariableExpr named;
+                    named.name = node.name;
+                    bind(named, scope);
+                    const Binding::Kind kind = named.binding.kind;
+                    if (kind == Binding::Kind::Global || kind == Binding::Kind::Property ||
+                        kind == Binding::Kind::TopProperty) {
+                        node.variable = named.binding;
+                    }
+                }
                 break;
             }
             case ExprKind::Command: {

@@ -34,6 +34,7 @@ bool canHoldValues(const Value& value) {
         case ValueKind::List:
         case ValueKind::Record:
         case ValueKind::Reference:
+        case ValueKind::Handler:
             return true;
         default:
             return false;
@@ -71,6 +72,10 @@ void takeApart(std::vector<Value> pending) {
                 break;
             case ValueKind::Reference:
                 moveOut(asReferenceObject(value).container, pending);
+                break;
+            case ValueKind::Handler:
+                moveOut(asHandlerObject(value).me, pending);
+                moveOut(asHandlerObject(value).owner, pending);
                 break;
             default:
                 break;

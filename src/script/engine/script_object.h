@@ -58,6 +58,21 @@ class ReferenceObject final : public HeapObject {
     int64_t index;
 };
 
+// A handler as a value: `set f to someHandler` and `f()` later runs it with `me` the script
+// it was taken from.
+class HandlerObject final : public HeapObject {
+  public:
+    HandlerObject(Value takenFrom, Value declaredIn, const ast::Handler* heldHandler)
+        : HeapObject(ValueKind::Handler),
+          me(std::move(takenFrom)),
+          owner(std::move(declaredIn)),
+          handler(heldHandler) {}
+
+    Value me;     // the script object the handler was taken from
+    Value owner;  // the script object (on me's parent chain) that declares it
+    const ast::Handler* handler;
+};
+
 // Script objects point at one another (a parent, a property holding `me`, a global holding
 // a script object), and reference counts never free such cycles. This lets go of every
 // property, parent, item and field reachable from the roots that can hold values itself (a
@@ -66,6 +81,10 @@ void takeApart(std::vector<Value> roots);
 
 inline ScriptObject& asScriptObject(const Value& value) {
     return static_cast<ScriptObject&>(*value.heapObject());
+}
+
+inline HandlerObject& asHandlerObject(const Value& value) {
+    return static_cast<HandlerObject&>(*value.heapObject());
 }
 
 inline ReferenceObject& asReferenceObject(const Value& value) {

@@ -50,6 +50,7 @@ bool appendScalarText(std::string& out, const Value& value) {
         case ValueKind::Record:
         case ValueKind::Script:
         case ValueKind::Reference:
+        case ValueKind::Handler:
             return false;
     }
     return false;

@@ -70,6 +70,10 @@ class Printer {
             case ValueKind::Reference:
                 out += hooks_.referenceSource ? hooks_.referenceSource(value) : "«reference»";
                 return;
+            case ValueKind::Handler:
+                out += hooks_.handlerName ? "«handler " + hooks_.handlerName(value) + "»"
+                                          : "«handler»";
+                return;
         }
     }
 

@@ -52,6 +52,7 @@ class EqualityWalk {
                 return equalContainers(left, right);
             case ValueKind::Script:
             case ValueKind::Reference:
+            case ValueKind::Handler:
                 return left.heapObject() == right.heapObject();
         }
         return false;

@@ -16,14 +16,16 @@
 
 namespace quorvik::script {
 
-// How the values the runtime cannot look into are shown: script objects and references
-// belong to the evaluator, which knows their names and specifiers. Unset hooks show a
-// script as «script» and a reference as «reference».
+// How the values the runtime cannot look into are shown: script objects, references and
+// handlers belong to the evaluator, which knows their names and specifiers. Unset hooks
+// show a script as «script», a reference as «reference» and a handler as «handler».
 struct DisplayHooks {
     // The script object's name ("Joe" shows as «script Joe»); empty for an unnamed one.
     std::function<std::string(const Value& script)> scriptName;
     // The reference's specifier in source form ("item 4 of {1, 2, 3, 4}").
     std::function<std::string(const Value& reference)> referenceSource;
+    // The handler's name ("greet" shows as «handler greet»).
+    std::function<std::string(const Value& handler)> handlerName;
 };
 
 struct OperationContext {

@@ -36,6 +36,7 @@ enum class ValueKind : uint8_t {
     Reference,
     Date,     // seconds since 1904-01-01 00:00:00 local time; shared and changeable like lists
     Measure,  // a number in a unit type (`2 as feet`): the unit's class code and the number
+    Handler,  // a script's handler as a value (`set f to someHandler`)
 };
 
 // The integer range of the language; results outside it become reals.

@@ -40,6 +40,8 @@ FourCharCode classOf(const Value& value) {
             return class_code::kScript;
         case ValueKind::Reference:
             return class_code::kReference;
+        case ValueKind::Handler:
+            return class_code::kHandler;
     }
     return class_code::kMissingValue;
 }

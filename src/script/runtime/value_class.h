@@ -26,6 +26,7 @@ inline constexpr FourCharCode kMissingValue = "msng"_4cc;
 inline constexpr FourCharCode kNull = "null"_4cc;
 inline constexpr FourCharCode kScript = "scpt"_4cc;
 inline constexpr FourCharCode kReference = "obj "_4cc;
+inline constexpr FourCharCode kHandler = "hand"_4cc;
 inline constexpr FourCharCode kAnything = "****"_4cc;
 inline constexpr FourCharCode kItem = "cobj"_4cc;
 }  // namespace class_code

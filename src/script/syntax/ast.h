@@ -92,6 +92,8 @@ struct VariableExpr final : Expr {
     VariableExpr() : Expr(ExprKind::Variable) {}
     Name name;
     Binding binding;
+    // The name is also a handler's: while the variable is unset, it reads as the handler.
+    bool namesHandler = false;
 };
 
 enum class UnaryOp : uint8_t { Negate, Plus, Not };
@@ -187,6 +189,9 @@ struct CallExpr final : Expr {
     // Labels are kLabelDirect, a preposition ("above"), or "given:" and a user label.
     bool labeled = false;
     std::vector<std::pair<std::string, ExprPtr>> labeledArguments;
+    // A call without a target whose name is a global or a property: when that variable
+    // holds a handler, the call runs it (set f to someHandler, then f()).
+    Binding variable;
     // Filled in while running: the handler this call reached on a script of this
     // declaration, so that the next call skips the lookup.
     struct Cache {
