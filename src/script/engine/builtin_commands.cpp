@@ -40,9 +40,8 @@ RoundingMode roundingModeOf(std::optional<FourCharCode> code) {
 ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame& frame) {
     Value direct;
     if (expr.direct && expr.command != Command::Get && expr.command != Command::Log) {
-        auto value = evaluateDereferenced(*expr.direct, frame);
-        if (!value) return value;
-        direct = std::move(*value);
+        auto value = TRY(evaluateDereferenced(*expr.direct, frame));
+        direct = std::move(value);
     }
     auto parameter = [&](CommandParameter which) -> const Expr* {
         for (const auto& [role, value] : expr.parameters) {
@@ -56,9 +55,8 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
             return Value::integer(count);
         }
         case Command::Offset: {
-            auto text = evaluateDereferenced(*parameter(CommandParameter::In), frame);
-            if (!text) return text;
-            auto offset = TRY(offsetOf(direct, *text, context_));
+            auto text = TRY(evaluateDereferenced(*parameter(CommandParameter::In), frame));
+            auto offset = TRY(offsetOf(direct, text, context_));
             return Value::integer(offset);
         }
         case Command::AsciiCharacter:
@@ -81,12 +79,10 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
             auto text = TRY(textOf(direct, context_));
             std::optional<core::dates::ScriptDate> date;
             if (const Expr* relativeTo = parameter(CommandParameter::RelativeTo)) {
-                auto base = evaluateDereferenced(*relativeTo, frame);
-                if (!base) return base;
-                auto baseDate = coerce(*base, "ldt "_4cc, context_);
-                if (!baseDate) return baseDate;
+                auto base = TRY(evaluateDereferenced(*relativeTo, frame));
+                auto baseDate = TRY(coerce(base, "ldt "_4cc, context_));
                 date = core::dates::parseDateRelativeTo(
-                    text, core::dates::ScriptDate{baseDate->asDateSeconds()});
+                    text, core::dates::ScriptDate{baseDate.asDateSeconds()});
             } else {
                 date = core::dates::parseDate(text, core::dates::currentDate());
             }
@@ -100,9 +96,8 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
         case Command::Log: {
             Value value;
             if (expr.direct) {
-                auto evaluated = evaluateDereferenced(*expr.direct, frame);
-                if (!evaluated) return evaluated;
-                value = std::move(*evaluated);
+                auto evaluated = TRY(evaluateDereferenced(*expr.direct, frame));
+                value = std::move(evaluated);
             }
             host_.log("(*" + (value.isNothing() ? std::string() : logText(value)) + "*)");
             return Value();
@@ -145,14 +140,12 @@ ScriptResult<Value> Interpreter::randomNumber(const CommandExpr& expr, Frame& fr
     std::optional<Value> from, to, seed;
     Value direct;
     if (expr.direct) {
-        auto value = evaluateDereferenced(*expr.direct, frame);
-        if (!value) return value;
-        direct = std::move(*value);
+        auto value = TRY(evaluateDereferenced(*expr.direct, frame));
+        direct = std::move(value);
     }
     for (const auto& [role, valueExpr] : expr.parameters) {
-        auto value = evaluateDereferenced(*valueExpr, frame);
-        if (!value) return value;
-        auto number = TRY(numberOf(*value, context_));
+        auto value = TRY(evaluateDereferenced(*valueExpr, frame));
+        auto number = TRY(numberOf(value, context_));
         if (role == CommandParameter::From) from = std::move(number);
         if (role == CommandParameter::To) to = std::move(number);
         if (role == CommandParameter::WithSeed) seed = std::move(number);

@@ -42,9 +42,8 @@ ScriptResult<Descriptor> send(const Value& value, const OperationContext& contex
         case ValueKind::List: {
             Descriptor list = Descriptor::emptyList();
             for (const Value& item : value.asList().items) {
-                auto sent = send(item, context, depth + 1);
-                if (!sent) return sent;
-                list.appendItem(std::move(*sent));
+                auto sent = TRY(send(item, context, depth + 1));
+                list.appendItem(std::move(sent));
             }
             return list;
         }
@@ -52,13 +51,12 @@ ScriptResult<Descriptor> send(const Value& value, const OperationContext& contex
             Descriptor record = Descriptor::emptyRecord();
             Descriptor userFields = Descriptor::emptyList();
             for (const RecordField& field : value.asRecord().fields) {
-                auto sent = send(field.value, context, depth + 2);
-                if (!sent) return sent;
+                auto sent = TRY(send(field.value, context, depth + 2));
                 if (field.key.isCode()) {
-                    record.setField(field.key.codeValue(), std::move(*sent));
+                    record.setField(field.key.codeValue(), std::move(sent));
                 } else {
                     userFields.appendItem(Descriptor::ofText(field.key.spelling()));
-                    userFields.appendItem(std::move(*sent));
+                    userFields.appendItem(std::move(sent));
                 }
             }
             if (userFields.count() > 0)
@@ -91,9 +89,8 @@ ScriptResult<Value> receive(const Descriptor& descriptor, size_t depth) {
         std::vector<Value> items;
         items.reserve(descriptor.count());
         for (size_t i = 0; i < descriptor.count(); ++i) {
-            auto item = receive(descriptor.item(i), depth + 1);
-            if (!item) return item;
-            items.push_back(std::move(*item));
+            auto item = TRY(receive(descriptor.item(i), depth + 1));
+            items.push_back(std::move(item));
         }
         return Value::list(std::move(items));
     }
@@ -108,15 +105,13 @@ ScriptResult<Value> receive(const Descriptor& descriptor, size_t depth) {
                 for (size_t j = 0; j + 1 < pairs.count(); j += 2) {
                     const auto label = coerce::toText(pairs.item(j));
                     if (!label) return cannot();
-                    auto value = receive(pairs.item(j + 1), depth + 2);
-                    if (!value) return value;
-                    fields.set(RecordKey::label(*label), std::move(*value));
+                    auto value = TRY(receive(pairs.item(j + 1), depth + 2));
+                    fields.set(RecordKey::label(*label), std::move(value));
                 }
                 continue;
             }
-            auto value = receive(descriptor.item(i), depth + 1);
-            if (!value) return value;
-            fields.set(RecordKey::code(keyword), std::move(*value));
+            auto value = TRY(receive(descriptor.item(i), depth + 1));
+            fields.set(RecordKey::code(keyword), std::move(value));
         }
         return record;
     }

@@ -63,9 +63,8 @@ ScriptResult<Value> Interpreter::dereference(const Value& value) {
         if (reference.index > 0 && size_t(reference.index) <= items.size())
             return items[size_t(reference.index - 1)];
     }
-    auto container = dereference(reference.container);
-    if (!container) return container;
-    return elementAt(*container, reference.elementClass, reference.index, context_);
+    auto container = TRY(dereference(reference.container));
+    return elementAt(container, reference.elementClass, reference.index, context_);
 }
 
 // A variable's value straight from its slot (local, global or property) when it is set;
@@ -154,9 +153,8 @@ ScriptResult<Value> Interpreter::evaluateInner(const Expr& expr, Frame& frame) {
             std::vector<Value> items;
             items.reserve(list.items.size());
             for (const ExprPtr& item : list.items) {
-                auto value = evaluateDereferenced(*item, frame);
-                if (!value) return value;
-                items.push_back(std::move(*value));
+                auto value = TRY(evaluateDereferenced(*item, frame));
+                items.push_back(std::move(value));
             }
             return Value::list(std::move(items));
         }
@@ -164,9 +162,8 @@ ScriptResult<Value> Interpreter::evaluateInner(const Expr& expr, Frame& frame) {
             const auto& record = static_cast<const RecordExpr&>(expr);
             Value result = Value::emptyRecord();
             for (const auto& [key, valueExpr] : record.fields) {
-                auto value = evaluateDereferenced(*valueExpr, frame);
-                if (!value) return value;
-                result.asRecord().set(key, std::move(*value));
+                auto value = TRY(evaluateDereferenced(*valueExpr, frame));
+                result.asRecord().set(key, std::move(value));
             }
             return result;
         }
@@ -174,20 +171,18 @@ ScriptResult<Value> Interpreter::evaluateInner(const Expr& expr, Frame& frame) {
             return readVariable(static_cast<const VariableExpr&>(expr), frame);
         case ExprKind::Unary: {
             const auto& unary = static_cast<const UnaryExpr&>(expr);
-            auto operand = evaluateDereferenced(*unary.operand, frame);
-            if (!operand) return operand;
+            auto operand = TRY(evaluateDereferenced(*unary.operand, frame));
             switch (unary.op) {
                 case UnaryOp::Negate:
-                    return negate(*operand, context_);
+                    return negate(operand, context_);
                 case UnaryOp::Plus:
-                    return numberOf(*operand, context_);
+                    return numberOf(operand, context_);
                 case UnaryOp::Not: {
-                    if (operand->kind() != ValueKind::Boolean) {
-                        auto coerced = coerce(*operand, "bool"_4cc, context_);
-                        if (!coerced) return coerced;
-                        return Value::boolean(!coerced->asBoolean());
+                    if (operand.kind() != ValueKind::Boolean) {
+                        auto coerced = TRY(coerce(operand, "bool"_4cc, context_));
+                        return Value::boolean(!coerced.asBoolean());
                     }
-                    return Value::boolean(!operand->asBoolean());
+                    return Value::boolean(!operand.asBoolean());
                 }
             }
             return operand;
@@ -291,24 +286,20 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
     switch (expr.op) {
         case BinaryOp::And:
         case BinaryOp::Or: {
-            auto left = evaluateDereferenced(*expr.left, frame);
-            if (!left) return left;
-            if (left->kind() != ValueKind::Boolean)
-                return cantMakeInto(*left, "bool"_4cc, context_.display);
+            auto left = TRY(evaluateDereferenced(*expr.left, frame));
+            if (left.kind() != ValueKind::Boolean)
+                return cantMakeInto(left, "bool"_4cc, context_.display);
             const bool isAnd = expr.op == BinaryOp::And;
-            if (left->asBoolean() != isAnd) return *left;  // decided by the left operand
-            auto right = evaluateDereferenced(*expr.right, frame);
-            if (!right) return right;
-            if (right->kind() == ValueKind::Boolean) return *right;
-            return coerce(*right, "bool"_4cc, context_);
+            if (left.asBoolean() != isAnd) return left;  // decided by the left operand
+            auto right = TRY(evaluateDereferenced(*expr.right, frame));
+            if (right.kind() == ValueKind::Boolean) return right;
+            return coerce(right, "bool"_4cc, context_);
         }
         case BinaryOp::Equal:
         case BinaryOp::NotEqual: {
-            auto left = evaluate(*expr.left, frame);
-            if (!left) return left;
-            auto right = evaluate(*expr.right, frame);
-            if (!right) return right;
-            return equality(expr.op, *left, *right);
+            auto left = TRY(evaluate(*expr.left, frame));
+            auto right = TRY(evaluate(*expr.right, frame));
+            return equality(expr.op, left, right);
         }
         default:
             break;
@@ -318,9 +309,8 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
     Value leftHolder, rightHolder;
     const Value* left = peekOperand(*expr.left, frame);
     if (!left) {
-        auto value = evaluateDereferenced(*expr.left, frame);
-        if (!value) return value;
-        leftHolder = std::move(*value);
+        auto value = TRY(evaluateDereferenced(*expr.left, frame));
+        leftHolder = std::move(value);
         left = &leftHolder;
     }
     const Value* right = peekOperand(*expr.right, frame);
@@ -331,9 +321,8 @@ ScriptResult<Value> Interpreter::evaluateBinary(const BinaryExpr& expr, Frame& f
             leftHolder = *left;
             left = &leftHolder;
         }
-        auto value = evaluateDereferenced(*expr.right, frame);
-        if (!value) return value;
-        rightHolder = std::move(*value);
+        auto value = TRY(evaluateDereferenced(*expr.right, frame));
+        rightHolder = std::move(value);
         right = &rightHolder;
     }
     return applyBinary(expr.op, left == &leftHolder ? std::move(leftHolder) : Value(*left), *right);
@@ -422,51 +411,44 @@ ScriptResult<Value> Interpreter::applyBinary(BinaryOp op, Value leftValue,
 }
 
 ScriptResult<Value> Interpreter::evaluateElement(const ElementExpr& expr, Frame& frame) {
-    auto container = containerOf(expr.container, frame);
-    if (!container) return container;
+    auto container = TRY(containerOf(expr.container, frame));
     switch (expr.form) {
         case ElementForm::Index: {
-            auto indexValue = evaluateDereferenced(*expr.index, frame);
-            if (!indexValue) return indexValue;
-            auto index = TRY(integerOf(*indexValue, context_));
-            return elementAt(*container, expr.elementClass, index, context_);
+            auto indexValue = TRY(evaluateDereferenced(*expr.index, frame));
+            auto index = TRY(integerOf(indexValue, context_));
+            return elementAt(container, expr.elementClass, index, context_);
         }
         case ElementForm::Range: {
-            auto fromValue = evaluateDereferenced(*expr.index, frame);
-            if (!fromValue) return fromValue;
-            auto toValue = evaluateDereferenced(*expr.rangeEnd, frame);
-            if (!toValue) return toValue;
-            auto from = TRY(integerOf(*fromValue, context_));
-            auto to = TRY(integerOf(*toValue, context_));
-            return elementRange(*container, expr.elementClass, from, to, context_);
+            auto fromValue = TRY(evaluateDereferenced(*expr.index, frame));
+            auto toValue = TRY(evaluateDereferenced(*expr.rangeEnd, frame));
+            auto from = TRY(integerOf(fromValue, context_));
+            auto to = TRY(integerOf(toValue, context_));
+            return elementRange(container, expr.elementClass, from, to, context_);
         }
         case ElementForm::Every:
-            return everyElement(*container, expr.elementClass, context_);
+            return everyElement(container, expr.elementClass, context_);
         case ElementForm::Middle:
-            return middleElement(*container, expr.elementClass, context_);
+            return middleElement(container, expr.elementClass, context_);
         case ElementForm::Some:
-            return someElement(*container, expr.elementClass, context_);
+            return someElement(container, expr.elementClass, context_);
         case ElementForm::Beginning:
         case ElementForm::End:
             return cantGet(std::string(expr.form == ElementForm::Beginning ? "beginning" : "end") +
-                           " of " + sourceText(*container));
+                           " of " + sourceText(container));
     }
     return Value();
 }
 
 ScriptResult<Value> Interpreter::evaluateRangeBetween(const RangeBetweenExpr& expr, Frame& frame) {
-    auto container = containerOf(expr.container, frame);
-    if (!container) return container;
-    auto fromValue = evaluateDereferenced(*expr.from, frame);
-    if (!fromValue) return fromValue;
-    auto toValue = evaluateDereferenced(*expr.to, frame);
-    if (!toValue) return toValue;
-    auto from = TRY(integerOf(*fromValue, context_));
-    auto to = TRY(integerOf(*toValue, context_));
-    if (container->kind() == ValueKind::Text && expr.resultClass == ElementClass::Text) {
-        return textBetween(*container, expr.fromClass, from, expr.toClass, to, context_);
+    auto container = TRY(containerOf(expr.container, frame));
+    auto fromValue = TRY(evaluateDereferenced(*expr.from, frame));
+    auto toValue = TRY(evaluateDereferenced(*expr.to, frame));
+    auto from = TRY(integerOf(fromValue, context_));
+    auto to = TRY(integerOf(toValue, context_));
+    if (container.kind() == ValueKind::Text && expr.resultClass == ElementClass::Text) {
+        return textBetween(container, expr.fromClass, from, expr.toClass, to, context_);
     }
-    return elementRange(*container, expr.resultClass, from, to, context_);
+    return elementRange(container, expr.resultClass, from, to, context_);
 }
 
 ScriptResult<Value> Interpreter::evaluateProperty(const PropertyExpr& expr, Frame& frame) {
@@ -476,13 +458,11 @@ ScriptResult<Value> Interpreter::evaluateProperty(const PropertyExpr& expr, Fram
         return textItemDelimiters();
     }
     if (expr.code == "pcnt"_4cc && expr.container) {
-        auto value = evaluate(*expr.container, frame);
-        if (!value) return value;
-        return dereference(*value);
+        auto value = TRY(evaluate(*expr.container, frame));
+        return dereference(value);
     }
-    auto container = containerOf(expr.container, frame);
-    if (!container) return container;
-    return readProperty(expr, *container);
+    auto container = TRY(containerOf(expr.container, frame));
+    return readProperty(expr, container);
 }
 
 ScriptResult<Value> Interpreter::readProperty(const PropertyExpr& expr, const Value& container) {
@@ -523,13 +503,11 @@ ScriptResult<Value> Interpreter::evaluateCall(const CallExpr& expr, Frame& frame
     // The arguments become the called handler's frame.
     const StackSlots arguments(stack_, expr.arguments.size());
     for (size_t i = 0; i < expr.arguments.size(); ++i) {
-        auto value = evaluate(*expr.arguments[i], frame);
-        if (!value) return value;
-        arguments.values()[i] = std::move(*value);
+        auto value = TRY(evaluate(*expr.arguments[i], frame));
+        arguments.values()[i] = std::move(value);
     }
-    auto receiver = callReceiver(expr, frame);
-    if (!receiver) return receiver;
-    return invoke(expr, *receiver, arguments.values(), frame);
+    auto receiver = TRY(callReceiver(expr, frame));
+    return invoke(expr, receiver, arguments.values(), frame);
 }
 
 ScriptResult<Value> Interpreter::invoke(const CallExpr& expr, const Value& receiver,
@@ -567,14 +545,12 @@ ScriptResult<Value> Interpreter::invoke(const CallExpr& expr, const Value& recei
 ScriptResult<Value> Interpreter::evaluateLabeledCall(const CallExpr& expr, Frame& frame) {
     std::vector<std::pair<std::string_view, Value>> given;
     for (const auto& [label, argumentExpr] : expr.labeledArguments) {
-        auto value = evaluate(*argumentExpr, frame);
-        if (!value) return value;
-        given.emplace_back(label, std::move(*value));
+        auto value = TRY(evaluate(*argumentExpr, frame));
+        given.emplace_back(label, std::move(value));
     }
-    auto start = callReceiver(expr, frame);
-    if (!start) return start;
-    const Value receiver = expr.target == CallTarget::Continue ? frame.me : *start;
-    const Value* object = &*start;
+    auto start = TRY(callReceiver(expr, frame));
+    const Value receiver = expr.target == CallTarget::Continue ? frame.me : start;
+    const Value* object = &start;
     for (int hops = 0; object->kind() == ValueKind::Script && hops < kMaxCallDepth; ++hops) {
         ScriptObject& script = asScriptObject(*object);
         const ast::Handler* handler = script.findHandler(expr.name.folded);
@@ -597,9 +573,8 @@ ScriptResult<Value> Interpreter::evaluateLabeledCall(const CallExpr& expr, Frame
                                .target = {},
                                .result = {},
                                .returned = {}};
-                auto value = evaluate(*form.defaultValue, defaults);
-                if (!value) return value;
-                arguments.push_back(std::move(*value));
+                auto value = TRY(evaluate(*form.defaultValue, defaults));
+                arguments.push_back(std::move(value));
             } else {
                 const std::string label =
                     form.label.rfind("given:", 0) == 0 ? form.label.substr(6) : form.label;
@@ -620,15 +595,13 @@ ScriptResult<Value> Interpreter::evaluateLabeledCall(const CallExpr& expr, Frame
 ScriptResult<Value> Interpreter::evaluateRawEvent(const RawEventExpr& expr, Frame& frame) {
     AppleEvent event(expr.eventClass, expr.eventID);
     if (expr.direct) {
-        auto value = evaluateDereferenced(*expr.direct, frame);
-        if (!value) return value;
-        auto descriptor = TRY(toDescriptor(*value, context_));
+        auto value = TRY(evaluateDereferenced(*expr.direct, frame));
+        auto descriptor = TRY(toDescriptor(value, context_));
         event.setDirectParameter(std::move(descriptor));
     }
     for (const auto& [keyword, parameterExpr] : expr.parameters) {
-        auto value = evaluateDereferenced(*parameterExpr, frame);
-        if (!value) return value;
-        auto descriptor = TRY(toDescriptor(*value, context_));
+        auto value = TRY(evaluateDereferenced(*parameterExpr, frame));
+        auto descriptor = TRY(toDescriptor(value, context_));
         event.setParameter(keyword, std::move(descriptor));
     }
     const AppleEvent reply = host_.sendEvent(event);
@@ -643,13 +616,11 @@ ScriptResult<Value> Interpreter::evaluateReferenceTo(const ReferenceToExpr& expr
     if (expr.target->kind == ExprKind::Element) {
         const auto& element = static_cast<const ElementExpr&>(*expr.target);
         if (element.form == ElementForm::Index) {
-            auto container = containerOf(element.container, frame);
-            if (!container) return container;
-            auto indexValue = evaluateDereferenced(*element.index, frame);
-            if (!indexValue) return indexValue;
-            auto index = TRY(integerOf(*indexValue, context_));
+            auto container = TRY(containerOf(element.container, frame));
+            auto indexValue = TRY(evaluateDereferenced(*element.index, frame));
+            auto index = TRY(integerOf(indexValue, context_));
             return Value::object(
-                new ReferenceObject(std::move(*container), element.elementClass, index));
+                new ReferenceObject(std::move(container), element.elementClass, index));
         }
     }
     return evaluate(*expr.target, frame);

@@ -121,14 +121,13 @@ ScriptResult<Value> Interpreter::newScriptObject(const std::shared_ptr<ScriptUni
 
 ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& unit) {
     unit->globals.resize(unit->top->globalNames.size());
-    auto top = newScriptObject(unit, *unit->top, Value(), nullptr);
-    if (!top) return top;
-    unit->topLevel = &asScriptObject(*top);
+    auto top = TRY(newScriptObject(unit, *unit->top, Value(), nullptr));
+    unit->topLevel = &asScriptObject(top);
     // Script objects defined at the top of the script exist from the start, so handlers can
     // use them before the run handler has run; the run handler makes them anew.
-    ScriptObject& script = asScriptObject(*top);
+    ScriptObject& script = asScriptObject(top);
     const StackSlots slots(stack_, unit->top->run.frameSize);
-    Frame frame{.me = *top,
+    Frame frame{.me = top,
                 .owner = &script,
                 .slots = slots.values(),
                 .target = {},
@@ -138,7 +137,7 @@ ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& 
         if (statement->kind != ast::StmtKind::ScriptDefinition) continue;
         const auto& definition = static_cast<const ast::ScriptDefinitionStmt&>(*statement);
         const int slot = script.propertySlot(definition.variable->name.folded);
-        auto object = newScriptObject(unit, *definition.script, *top, &frame);
+        auto object = newScriptObject(unit, *definition.script, top, &frame);
         if (slot >= 0 && object) script.properties[size_t(slot)] = std::move(*object);
     }
     return top;

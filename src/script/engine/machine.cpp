@@ -102,11 +102,9 @@ ScriptResult<Value> Machine::operatorOperand(const Operand& operand, const ast::
 ScriptResult<Value> Machine::binaryOperation(const Instruction& instruction, const Chunk& chunk,
                                              Frame& frame) {
     const auto& node = static_cast<const ast::BinaryExpr&>(*instruction.expr);
-    auto left = operatorOperand(instruction.x, *node.left, chunk, frame);
-    if (!left) return left;
-    auto right = operatorOperand(instruction.y, *node.right, chunk, frame);
-    if (!right) return right;
-    return interpreter_.applyBinary(instruction.binary, std::move(*left), *right);
+    auto left = TRY(operatorOperand(instruction.x, *node.left, chunk, frame));
+    auto right = TRY(operatorOperand(instruction.y, *node.right, chunk, frame));
+    return interpreter_.applyBinary(instruction.binary, std::move(left), right);
 }
 
 ScriptResult<bool> Machine::truthOf(const Operand& operand, const ast::Expr& node,
