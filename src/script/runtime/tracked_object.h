@@ -34,9 +34,29 @@ struct RegistryLinks {
     RegistryLinks* next = nullptr;
 };
 
+// A thread's registry: a circular list through `end`, opened on first use. Reached only
+// through TrackedObject and TrackedObjects; declared here so that linking is inlined.
+struct ThreadRegistry {
+    RegistryLinks end;  // unlinked until opened; then the list's both ends
+    size_t count = 0;
+    bool closed = false;  // the thread is ending: objects made from now on are not linked
+
+    // Opens the registry on first use; false once it is closed.
+    static bool open();
+};
+
+// Trivially destructible, so it stays usable while the thread's other thread-locals (and,
+// on the main thread, statics) are destroyed, and reaching it costs no initialisation check.
+extern constinit thread_local ThreadRegistry threadRegistry;
+
 class TrackedObject : public HeapObject, private RegistryLinks {
   public:
-    ~TrackedObject() override;
+    ~TrackedObject() override {
+        if (!next) return;  // never linked, or let go when its thread ended
+        previous->next = next;
+        next->previous = previous;
+        --threadRegistry.count;
+    }
 
     // Calls `visitor` with each value this object holds that counts a reference: list items,
     // field values, properties and parent, a reference's container. The collector reads
@@ -44,7 +64,15 @@ class TrackedObject : public HeapObject, private RegistryLinks {
     virtual void forEachValue(ValueVisitor& visitor) = 0;
 
   protected:
-    explicit TrackedObject(ValueKind kind);
+    explicit TrackedObject(ValueKind kind) : HeapObject(kind) {
+        if (!threadRegistry.end.next && !ThreadRegistry::open()) return;
+        RegistryLinks* last = threadRegistry.end.previous;
+        previous = last;
+        next = &threadRegistry.end;
+        last->next = this;
+        threadRegistry.end.previous = this;
+        ++threadRegistry.count;
+    }
 
   private:
     friend class TrackedObjects;
