@@ -25,6 +25,11 @@ struct CollectorState {
 
 constinit thread_local CollectorState state;
 
+bool isCollectionDue() {
+    return TrackedObjects::count() >
+           std::max(kCollectionFloor, kSurvivorGrowthFactor * state.survivors);
+}
+
 }  // namespace
 
 // One collection over the calling thread's tracked objects. It uses the collector's fields
@@ -151,11 +156,6 @@ std::optional<CollectionStats> collectCycles() {
     --state.runDepth;
     state.survivors = TrackedObjects::count();
     return stats;
-}
-
-bool isCollectionDue() {
-    return TrackedObjects::count() >
-           std::max(kCollectionFloor, kSurvivorGrowthFactor * state.survivors);
 }
 
 ScriptRunScope::ScriptRunScope() {

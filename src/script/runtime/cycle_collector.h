@@ -26,12 +26,9 @@ struct CollectionStats {
 // Collects now; nothing (std::nullopt) while script code runs on this thread.
 std::optional<CollectionStats> collectCycles();
 
-// Whether enough tracked objects have come since the last collection for another to be
-// worth its time (see the policy in cycle_collector.cpp).
-bool isCollectionDue();
-
 // Marks script code running on this thread while it lives. Scopes nest; when the outermost
-// ends, it collects if a collection is due.
+// ends, it collects if enough tracked objects have come since the last collection (see the
+// policy in cycle_collector.cpp).
 class ScriptRunScope {
   public:
     ScriptRunScope();

@@ -90,7 +90,7 @@ class Value {
     static Value text(std::string utf8);
     static Value list(std::vector<Value> items = {});
     static Value emptyRecord();
-    // Takes ownership of a new heap object (reference count 0).
+    // Takes ownership of a new heap object (reference count 0), or shares one already held.
     static Value object(HeapObject* object);
 
     ValueKind kind() const { return kind_; }
