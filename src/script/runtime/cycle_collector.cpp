@@ -11,10 +11,10 @@ namespace quorvik::script {
 namespace {
 
 // When a collection is due: a collection walks every tracked object, so it waits until
-// their number is past twice what the last one left, and past a floor that keeps small
-// scripts from collecting at all. The work of a collection is then at most about that of
-// making the objects since the last one, and a handler that leaves one cycle behind per
-// run holds on to at most about kCollectionFloor objects' worth of them.
+// their number is past twice what the last one left (so that most of what it walks came
+// since then, and its work per object made stays constant however much a script keeps),
+// and past a floor that keeps small scripts from collecting at all. A handler that leaves
+// a cycle behind on every run thus holds on to at most about kCollectionFloor objects.
 constexpr size_t kCollectionFloor = 10'000;
 constexpr size_t kSurvivorGrowthFactor = 2;
 
