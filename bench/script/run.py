@@ -25,7 +25,9 @@ BENCH_DIR = Path(__file__).resolve().parent
 REPO_ROOT = BENCH_DIR.parent.parent
 DEFAULT_QUORVIK = REPO_ROOT / "build-bench" / "src" / "app" / "quorvik"
 
-WORKLOADS = ["fib", "int_loop", "list_sum", "text_concat", "record_reads", "tid_split"]
+WORKLOADS = [
+    "fib", "int_loop", "list_sum", "text_concat", "record_reads", "tid_split", "containers"
+]
 # Runs first on every invocation: an empty program whose time is the interpreter's start-up,
 # which every workload's whole-process time includes. Not part of the CPython verdict.
 STARTUP = "startup"

@@ -8,6 +8,7 @@
 #include "core/descriptor/text_encoding.h"
 #include "script/engine/descriptor_bridge.h"
 #include "script/engine/resolver.h"
+#include "script/runtime/cycle_collector.h"
 #include "script/runtime/value_class.h"
 #include "script/syntax/parser.h"
 
@@ -57,6 +58,8 @@ ScriptResult<std::unique_ptr<Script>> Script::compile(std::string source, Script
     unit->source = std::move(source);
     unit->top = std::move(tree);
     std::unique_ptr<Script> script(new Script(unit, host));
+    // Setting the properties runs their initial values.
+    const ScriptRunScope runScope;
     auto object = TRY(script->interpreter_.instantiate(unit));
     script->object_ = std::move(object);
     return script;
@@ -128,13 +131,17 @@ ScriptResult<void> Script::restoreState(const Descriptor& state) {
     return {};
 }
 
+// Each run from outside is a ScriptRunScope: cycles that the run left behind are collected,
+// when a collection is due, once the outermost run has ended (its result is held by then).
 ScriptResult<Value> Script::run() {
+    const ScriptRunScope runScope;
     stop_->store(false);
     if (!unit_->top->hasRunHandler) return Value();
     return interpreter_.callByName(object_, "run", {});
 }
 
 ScriptResult<Value> Script::callHandler(std::string_view name, std::vector<Value> arguments) {
+    const ScriptRunScope runScope;
     stop_->store(false);
     const std::string folded = ::quorvik::text::toLowerCase(name);
     const ScriptObject& script = asScriptObject(object_);

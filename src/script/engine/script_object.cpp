@@ -8,6 +8,12 @@ ScriptObject::~ScriptObject() {
     if (unit && unit->topLevel == this) unit->topLevel = nullptr;
 }
 
+void ScriptObject::forEachValue(ValueVisitor& visitor) {
+    for (Value& property : properties)
+        visitor.visit(property);
+    visitor.visit(parent);
+}
+
 const ast::Handler* ScriptObject::findHandler(std::string_view folded) const {
     if (folded == "run" && declaration->hasRunHandler) return &declaration->run;
     for (const ast::Handler& handler : declaration->handlers) {

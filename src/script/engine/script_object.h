@@ -23,14 +23,17 @@ struct ScriptUnit {
 };
 
 // A script object: the top-level script, or one made by `script Name … end script`.
-class ScriptObject final : public HeapObject {
+class ScriptObject final : public TrackedObject {
   public:
     ScriptObject(std::shared_ptr<ScriptUnit> owningUnit, const ast::ScriptDecl* scriptDeclaration)
-        : HeapObject(ValueKind::Script),
+        : TrackedObject(ValueKind::Script),
           unit(std::move(owningUnit)),
           declaration(scriptDeclaration),
           properties(scriptDeclaration->propertyNames.size()) {}
     ~ScriptObject() override;
+    // The properties and the parent. The unit's globals are not the object's: the collector
+    // takes them as held from outside.
+    void forEachValue(ValueVisitor& visitor) override;
 
     std::shared_ptr<ScriptUnit> unit;
     const ast::ScriptDecl* declaration;
@@ -44,14 +47,15 @@ class ScriptObject final : public HeapObject {
 
 // A reference to an element: `item 2 of L`, as `repeat with x in L` and `a reference to`
 // make them. Operators look through it to the element; `=` does not.
-class ReferenceObject final : public HeapObject {
+class ReferenceObject final : public TrackedObject {
   public:
     ReferenceObject(Value referencedContainer, ElementClass referencedClass,
                     int64_t referencedIndex)
-        : HeapObject(ValueKind::Reference),
+        : TrackedObject(ValueKind::Reference),
           container(std::move(referencedContainer)),
           elementClass(referencedClass),
           index(referencedIndex) {}
+    void forEachValue(ValueVisitor& visitor) override { visitor.visit(container); }
 
     Value container;
     ElementClass elementClass;
@@ -60,13 +64,17 @@ class ReferenceObject final : public HeapObject {
 
 // A handler as a value: `set f to someHandler` and `f()` later runs it with `me` the script
 // it was taken from.
-class HandlerObject final : public HeapObject {
+class HandlerObject final : public TrackedObject {
   public:
     HandlerObject(Value takenFrom, Value declaredIn, const ast::Handler* heldHandler)
-        : HeapObject(ValueKind::Handler),
+        : TrackedObject(ValueKind::Handler),
           me(std::move(takenFrom)),
           owner(std::move(declaredIn)),
           handler(heldHandler) {}
+    void forEachValue(ValueVisitor& visitor) override {
+        visitor.visit(me);
+        visitor.visit(owner);
+    }
 
     Value me;     // the script object the handler was taken from
     Value owner;  // the script object (on me's parent chain) that declares it

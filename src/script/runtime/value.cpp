@@ -60,6 +60,16 @@ RecordObject::~RecordObject() {
     releaseContainers(std::move(containers));
 }
 
+void ListObject::forEachValue(ValueVisitor& visitor) {
+    for (Value& item : items)
+        visitor.visit(item);
+}
+
+void RecordObject::forEachValue(ValueVisitor& visitor) {
+    for (RecordField& field : fields)
+        visitor.visit(field.value);
+}
+
 Value Value::null() {
     Value result;
     result.kind_ = ValueKind::Null;

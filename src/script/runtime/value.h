@@ -7,7 +7,9 @@
 // Sharing follows the language: `set x to L` makes x share the list L (a change through one
 // name shows through the other); `copy L to x` makes a deep copy. Texts are immutable, so
 // sharing them is never visible. Reference counts are not atomic: a script and its values
-// belong to one thread at a time.
+// belong to one thread at a time. Lists and records (and the engine's script objects,
+// references and handler values) hold values and so can form cycles: they are tracked objects
+// (tracked_object.h), which the cycle collector frees.
 #pragma once
 
 #include <cstdint>
@@ -17,50 +19,14 @@
 #include <vector>
 
 #include "core/base/four_char_code.h"
+#include "script/runtime/heap_object.h"
+#include "script/runtime/tracked_object.h"
 
 namespace quorvik::script {
-
-enum class ValueKind : uint8_t {
-    Nothing,  // no value: an unset variable, a handler that returned nothing
-    Boolean,
-    Integer,  // within kSmallestInteger..kLargestInteger; beyond, arithmetic gives reals
-    Real,
-    Class,     // a class or type code: integer, text, missing value ('msng')...
-    Constant,  // an enumerator code: Friday, case, yes...
-    Null,
-    // Kinds from here on live in heap objects.
-    Text,
-    List,
-    Record,
-    Script,
-    Reference,
-    Date,     // seconds since 1904-01-01 00:00:00 local time; shared and changeable like lists
-    Measure,  // a number in a unit type (`2 as feet`): the unit's class code and the number
-    Handler,  // a script's handler as a value (`set f to someHandler`)
-};
 
 // The integer range of the language; results outside it become reals.
 inline constexpr int64_t kLargestInteger = 536870911;
 inline constexpr int64_t kSmallestInteger = -536870912;
-
-class HeapObject {
-  public:
-    explicit HeapObject(ValueKind kind) : kind_(kind) {}
-    HeapObject(const HeapObject&) = delete;
-    HeapObject& operator=(const HeapObject&) = delete;
-    virtual ~HeapObject() = default;
-
-    ValueKind kind() const { return kind_; }
-    uint32_t referenceCount() const { return references_; }
-    void retain() { ++references_; }
-    void release() {
-        if (--references_ == 0) delete this;
-    }
-
-  private:
-    uint32_t references_ = 0;
-    ValueKind kind_;
-};
 
 class TextObject;
 class ListObject;
@@ -124,7 +90,7 @@ class Value {
     static Value text(std::string utf8);
     static Value list(std::vector<Value> items = {});
     static Value emptyRecord();
-    // Takes ownership of a new heap object (reference count 0).
+    // Takes ownership of a new heap object (reference count 0), or shares one already held.
     static Value object(HeapObject* object);
 
     ValueKind kind() const { return kind_; }
@@ -193,11 +159,12 @@ class TextObject final : public HeapObject {
     std::string utf8_;
 };
 
-class ListObject final : public HeapObject {
+class ListObject final : public TrackedObject {
   public:
     explicit ListObject(std::vector<Value> initialItems = {})
-        : HeapObject(ValueKind::List), items(std::move(initialItems)) {}
+        : TrackedObject(ValueKind::List), items(std::move(initialItems)) {}
     ~ListObject() override;
+    void forEachValue(ValueVisitor& visitor) override;
     std::vector<Value> items;
 };
 
@@ -249,10 +216,11 @@ struct RecordField {
     Value value;
 };
 
-class RecordObject final : public HeapObject {
+class RecordObject final : public TrackedObject {
   public:
-    RecordObject() : HeapObject(ValueKind::Record) {}
+    RecordObject() : TrackedObject(ValueKind::Record) {}
     ~RecordObject() override;
+    void forEachValue(ValueVisitor& visitor) override;
     // Fields in the order they were written; keys are unique.
     std::vector<RecordField> fields;
 
