@@ -93,6 +93,21 @@ const CycleShape kShapes[] = {
      "tell Holder to keep(a reference to item 2 of x)\n"
      "set end of x to Holder\n",
      "{count of kept, contents of target of item 3 of kept}"},
+    // A handler taken as a value holds the script it was taken from.
+    {"ScriptObjectHoldingItsOwnHandler",
+     "script Keeper\n"
+     "  property callback : missing value\n"
+     "  property label : \"k\"\n"
+     "  on greet()\n"
+     "    return label\n"
+     "  end greet\n"
+     "  on init()\n"
+     "    set callback to greet\n"
+     "  end init\n"
+     "end script\n"
+     "tell Keeper to init()\n"
+     "set x to Keeper\n",
+     "{label of kept, kept's callback()}"},
 };
 
 void PrintTo(const CycleShape& shape, std::ostream* out) {
