@@ -274,6 +274,24 @@ TEST(ScriptApi, ScriptsRunSideBySideWithTheirOwnState) {
     EXPECT_EQ(second->sourceText(*joined), "\"ab\"");  // the first script's delimiters stay its own
 }
 
+// Handlers the program calls before any run see the script objects of the top level: made
+// before the properties (so that a property can name them), or after them when their own
+// initialisers read a property of the script.
+TEST(ScriptApi, TopLevelScriptObjectsExistBeforeTheFirstRun) {
+    TestHost host;
+    auto script = compile(
+        "property parent : Base\n"
+        "property greeting : \"hi\"\n"
+        "script Base\n  to twice(x)\n    return x * 2\n  end twice\nend script\n"
+        "script Greeter\n  property salutation : greeting\nend script\n"
+        "on probe()\n  return {twice(4), salutation of Greeter}\nend probe",
+        host);
+    ASSERT_TRUE(script);
+    auto result = script->callHandler("probe", std::vector<Value>{});
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_EQ(script->sourceText(*result), "{8, \"hi\"}");
+}
+
 TEST(ScriptApi, DeepRecursionFailsWithStackOverflow) {
     TestHost host;
     auto script = compile("on down(n)\n  return down(n + 1)\nend\ndown(1)", host);

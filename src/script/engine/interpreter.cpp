@@ -95,49 +95,61 @@ ScriptError Interpreter::stopped() {
 
 ScriptResult<Value> Interpreter::newScriptObject(const std::shared_ptr<ScriptUnit>& unit,
                                                  const ast::ScriptDecl& declaration,
-                                                 const Value& defaultParent, Frame* enclosing) {
+                                                 const Value& defaultParent, Frame& enclosing) {
     Value object = Value::object(new ScriptObject(unit, &declaration));
-    ScriptObject& script = asScriptObject(object);
-    script.parent = defaultParent;
-    Frame own{
-        .me = object, .owner = &script, .slots = {}, .target = {}, .result = {}, .returned = {}};
-    Frame& frame = enclosing ? *enclosing : own;
-    for (const ast::PropertyDecl& property : declaration.properties) {
-        auto value = evaluate(*property.initializer, frame);
-        if (!value) {
-            // What the failed initialisers made may point back at the object: free it all.
-            takeApart({std::move(object)});
-            return std::move(value).error();
-        }
-        if (property.name.folded == "parent") script.parent = *value;
-        const int slot = script.propertySlot(property.name.folded);
-        if (slot >= 0) script.properties[size_t(slot)] = std::move(*value);
-    }
+    asScriptObject(object).parent = defaultParent;
+    // The initialisers cannot reach the new object (`me` is the enclosing script's), so on
+    // failure it just goes; taking it apart would reach its parent and what that holds.
+    TRY(initializeProperties(asScriptObject(object), enclosing));
     return object;
+}
+
+ScriptResult<void> Interpreter::initializeProperties(ScriptObject& script, Frame& frame) {
+    for (const ast::PropertyDecl& property : script.declaration->properties) {
+        auto value = TRY(evaluate(*property.initializer, frame));
+        if (property.name.folded == "parent") script.parent = value;
+        const int slot = script.propertySlot(property.name.folded);
+        if (slot >= 0) script.properties[size_t(slot)] = std::move(value);
+    }
+    return {};
 }
 
 ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& unit) {
     unit->globals.resize(unit->top->globalNames.size());
-    auto top = newScriptObject(unit, *unit->top, Value(), nullptr);
-    if (!top) return top;
-    unit->topLevel = &asScriptObject(*top);
-    // Script objects defined at the top of the script exist from the start, so handlers can
-    // use them before the run handler has run; the run handler makes them anew.
-    ScriptObject& script = asScriptObject(*top);
+    Value top = Value::object(new ScriptObject(unit, unit->top.get()));
+    ScriptObject& script = asScriptObject(top);
+    unit->topLevel = &script;
     const StackSlots slots(stack_, unit->top->run.frameSize);
-    Frame frame{.me = *top,
+    Frame frame{.me = top,
                 .owner = &script,
                 .slots = slots.values(),
                 .target = {},
                 .result = {},
                 .returned = {}};
+    // Script objects defined at the top of the script exist from the start, so that the
+    // property initialisers (`property parent : Base`) and handlers can use them before the
+    // run handler has run; the run handler makes them anew. One whose own initialisers need
+    // what is not made yet (a property of the script) is made after the properties.
+    auto define = [&](const ast::ScriptDefinitionStmt& definition) {
+        const int slot = script.propertySlot(definition.variable->name.folded);
+        auto object = newScriptObject(unit, *definition.script, top, frame);
+        if (slot >= 0 && object) script.properties[size_t(slot)] = std::move(*object);
+        return object.ok();
+    };
+    std::vector<const ast::ScriptDefinitionStmt*> waiting;
     for (const ast::StmtPtr& statement : unit->top->run.body) {
         if (statement->kind != ast::StmtKind::ScriptDefinition) continue;
         const auto& definition = static_cast<const ast::ScriptDefinitionStmt&>(*statement);
-        const int slot = script.propertySlot(definition.variable->name.folded);
-        auto object = newScriptObject(unit, *definition.script, *top, &frame);
-        if (slot >= 0 && object) script.properties[size_t(slot)] = std::move(*object);
+        if (!define(definition)) waiting.push_back(&definition);
     }
+    if (auto initialized = initializeProperties(script, frame); !initialized) {
+        // The initialisers run with the script as `me`, so what they made may point back at
+        // it: free it all.
+        takeApart({std::move(top)});
+        return std::move(initialized).error();
+    }
+    for (const ast::ScriptDefinitionStmt* definition : waiting)
+        define(*definition);
     return top;
 }
 
@@ -291,7 +303,7 @@ ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
 
 ScriptResult<void> Interpreter::defineScript(const ast::ScriptDefinitionStmt& definition,
                                              Frame& frame) {
-    Value object = TRY(newScriptObject(frame.owner->unit, *definition.script, frame.me, &frame));
+    Value object = TRY(newScriptObject(frame.owner->unit, *definition.script, frame.me, frame));
     frame.result = object;
     // At the top of a script the object is a property; elsewhere a variable.
     if (const int slot = frame.owner->propertySlot(definition.variable->name.folded);

@@ -62,11 +62,12 @@ class Interpreter {
                                     SourceRange range);
     ScriptResult<Value> dispatch(const Value& receiver, const ast::Name& name,
                                  std::span<Value> arguments, SourceRange range);
-    // A new script object; its property initialisers run in the enclosing frame (where the
-    // object is defined), or in a frame of its own for the top-level script.
+    // A new script object; its property initialisers run in the enclosing frame, where the
+    // object is defined.
     ScriptResult<Value> newScriptObject(const std::shared_ptr<ScriptUnit>& unit,
                                         const ast::ScriptDecl& declaration,
-                                        const Value& defaultParent, Frame* enclosing);
+                                        const Value& defaultParent, Frame& enclosing);
+    ScriptResult<void> initializeProperties(ScriptObject& script, Frame& frame);
 
     ScriptResult<void> defineScript(const ast::ScriptDefinitionStmt& definition, Frame& frame);
     // A stop requested from another thread fails the run with -128; checked at every call

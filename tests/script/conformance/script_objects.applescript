@@ -380,6 +380,32 @@ twice(5)
 -- expect: 10
 -- source: LG Inheritance in Script Objects (parent of the top-level script)
 
+-- test: a top-level property can name a script object defined after it
+property parent : Base
+property factor : 3
+script Base
+    to scaled(x)
+        return x * factor
+    end scaled
+end script
+scaled(5)
+-- expect: 15
+-- source: LG Inheritance in Script Objects (parent of the top-level script)
+
+-- test: a script object whose property fails to initialise leaves its parent intact
+property kept : {5}
+on make()
+    script Broken
+        property share : 1 / 0
+    end script
+end make
+try
+    make()
+end try
+kept
+-- expect: {5}
+-- source: LG Script Objects (initializing script objects); LG try
+
 -- test: run script runs a text as a script
 run script "2 + 3"
 -- expect: 5
