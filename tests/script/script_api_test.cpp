@@ -60,6 +60,29 @@ TEST(ScriptApi, HandlersRunByNameWithDescriptors) {
     EXPECT_EQ(nothing->type(), desc::kTypeNull);
 }
 
+// The program gets what a reference names, never the reference.
+TEST(ScriptApi, AReferenceGoesToTheProgramAsWhatItNames) {
+    TestHost host;
+    auto script = compile(
+        "property counter : 7\n"
+        "property rec : {price:3}\n"
+        "on fieldRef()\n  return a reference to price of rec\nend\n"
+        "on propertyRef()\n  return a reference to counter\nend\n"
+        "on itemRef()\n  return a reference to item 2 of {4, 5}\nend\n"
+        "on missingFieldRef()\n  return a reference to cost of rec\nend\n",
+        host);
+    const std::pair<const char*, const char*> cases[] = {
+        {"fieldref", "'long'(3)"}, {"propertyref", "'long'(7)"}, {"itemref", "'long'(5)"}};
+    for (const auto& [handler, expected] : cases) {
+        auto result = script->callHandler(handler, Descriptor::emptyList());
+        ASSERT_TRUE(result) << handler << ": " << result.error().message;
+        EXPECT_EQ(debugText(*result), expected) << handler;
+    }
+    auto missing = script->callHandler("missingfieldref", Descriptor::emptyList());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().number, -1728);
+}
+
 TEST(ScriptApi, AMissingHandlerIsNotHandled) {
     TestHost host;
     auto script = compile("on other()\nend", host);

@@ -8,6 +8,7 @@
 #include "script/engine/bytecode.h"
 #include "script/engine/descriptor_bridge.h"
 #include "script/engine/frame.h"
+#include "script/engine/references.h"
 #include "script/engine/text_append.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/concatenation.h"
@@ -31,8 +32,7 @@ Interpreter::Interpreter(ScriptHost& host, std::shared_ptr<std::atomic<bool>> in
     };
     context_.display.referenceSource = [this](const Value& reference) {
         const ReferenceObject& ref = asReferenceObject(reference);
-        return std::string(elementName(ref.elementClass)) + " " + std::to_string(ref.index) +
-               " of " + sourceText(ref.container);
+        return referenceSpecifier(ref, sourceText(ref.container));
     };
 }
 

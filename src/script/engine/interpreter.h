@@ -103,6 +103,10 @@ class Interpreter {
                                std::span<Value> arguments, Frame& frame);
     ScriptResult<Value> evaluateRawEvent(const ast::RawEventExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateReferenceTo(const ast::ReferenceToExpr& expr, Frame& frame);
+    std::optional<Value> propertyReference(const ast::PropertyExpr& property,
+                                           const Value& container);
+    std::optional<Value> propertySlotOf(const Value& script, std::string_view folded);
+    ScriptResult<Value> variableReference(const ast::VariableExpr& variable, Frame& frame);
     ScriptResult<Value> readVariable(const ast::VariableExpr& variable, Frame& frame);
     static ScriptError undefinedVariable(const ast::VariableExpr& variable);
     ScriptResult<Value> containerOf(const ast::ExprPtr& container, Frame& frame);
