@@ -136,9 +136,10 @@ TEST(ScriptApi, CommandEventsGoThroughTheHost) {
 
 TEST(ScriptApi, LogLinesGoToTheHost) {
     TestHost host;
-    auto script = compile("log \"hello\"\nlog {1, \"a\"}", host);
+    // Also from a script that run script runs.
+    auto script = compile("log \"hello\"\nlog {1, \"a\"}\nrun script \"log 3\"", host);
     ASSERT_TRUE(script->run());
-    EXPECT_EQ(host.lines, (std::vector<std::string>{"(*hello*)", "(*1, a*)"}));
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"(*hello*)", "(*1, a*)", "(*3*)"}));
 }
 
 TEST(ScriptApi, ARunCanBeStoppedFromAnotherThread) {
@@ -152,6 +153,7 @@ TEST(ScriptApi, ARunCanBeStoppedFromAnotherThread) {
         "set L to {1, 2, 3}\nrepeat\nrepeat with x in L\nend repeat\nend repeat",
         "repeat\ntry\nset x to 1\nend try\nend repeat",
         "tell me\nrepeat\nend repeat\nend tell",
+        "run script \"repeat\nend repeat\"",
     };
     for (const char* source : loops) {
         SCOPED_TRACE(source);

@@ -117,6 +117,8 @@ class Interpreter {
     // Built-in commands (builtin_commands.cpp)
     ScriptResult<Value> evaluateCommand(const ast::CommandExpr& expr, Frame& frame);
     ScriptResult<Value> randomNumber(const ast::CommandExpr& expr, Frame& frame);
+    // `run script` of a text or a script object, the parameters as a list (run_script.cpp).
+    ScriptResult<Value> runScript(const Value& script, const Value& parameters, SourceRange range);
 
     // Assignment (assign.cpp)
     ScriptResult<void> assign(const ast::Expr& target, Value value, Frame& frame);
