@@ -340,8 +340,16 @@ Value Interpreter::equality(BinaryOp op, const Value& left, const Value& right) 
     bool same;
     const bool leftIsReference = left.kind() == ValueKind::Reference;
     const bool rightIsReference = right.kind() == ValueKind::Reference;
-    if (leftIsReference || rightIsReference) {
-        same = leftIsReference && rightIsReference && sourceText(left) == sourceText(right);
+    if (leftIsReference && rightIsReference) {
+        // The same specifier of the same script object (two made by one definition read
+        // alike), or of equal lists, records or texts.
+        const Value& leftContainer = asReferenceObject(left).container;
+        const Value& rightContainer = asReferenceObject(right).container;
+        same = (leftContainer.kind() != ValueKind::Script ||
+                leftContainer.heapObject() == rightContainer.heapObject()) &&
+               sourceText(left) == sourceText(right);
+    } else if (leftIsReference || rightIsReference) {
+        same = false;
     } else {
         same = equals(left, right, context_);
     }

@@ -156,3 +156,17 @@ set counterRef to a reference to counter
 {counterRef = (a reference to counter), counterRef = 1, contents of counterRef = 1}
 -- expect: {true, false, true}
 -- source: LG repeat with loopVariable (in list), Discussion; LG reference
+
+-- test: references to the same property of two script objects differ
+on makeCounter()
+    script Counter
+        property n : 0
+    end script
+    return Counter
+end makeCounter
+set oneCounter to makeCounter()
+set otherCounter to makeCounter()
+set countRef to a reference to n of oneCounter
+{countRef = (a reference to n of oneCounter), countRef = (a reference to n of otherCounter)}
+-- expect: {true, false}
+-- source: LG reference; LG Script Objects (constructor handlers)
