@@ -325,6 +325,17 @@ TEST(ScriptApi, DeepRecursionFailsWithStackOverflow) {
     EXPECT_EQ(result.error().number, -2706);
 }
 
+// A script whose script object, made with the script, runs the script's own text: the
+// nesting calls no handler, and must still end, once, with "Stack overflow.".
+TEST(ScriptApi, AScriptThatRunsItselfWhileMadeOverflowsTheStack) {
+    TestHost host;
+    const std::string body =
+        "script R\nproperty q : run script (s & quote & s & quote)\nend script\nproperty s : ";
+    auto script = Script::compile(body + "\"" + body + "\"", host);
+    ASSERT_FALSE(script);
+    EXPECT_EQ(script.error().number, -2706);
+}
+
 TEST(ScriptApi, DeeplyNestedValuesAreFreedAndCopiedWithoutExhaustingTheStack) {
     TestHost host;
     // A list nested a million deep: freeing it must not recurse once per level, and

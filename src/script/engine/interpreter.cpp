@@ -129,27 +129,40 @@ ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& 
     // Script objects defined at the top of the script exist from the start, so that the
     // property initialisers (`property parent : Base`) and handlers can use them before the
     // run handler has run; the run handler makes them anew. One whose own initialisers need
-    // what is not made yet (a property of the script) is made after the properties.
-    auto define = [&](const ast::ScriptDefinitionStmt& definition) {
+    // what is not made yet (a property of the script) is made after the properties, and
+    // one that cannot be made then waits for the run handler. A stop or a stack overflow
+    // ends the whole instantiation: waiting it out would repeat the nested runs.
+    auto define = [&](const ast::ScriptDefinitionStmt& definition) -> ScriptResult<bool> {
         const int slot = script.propertySlot(definition.variable->name.folded);
         auto object = newScriptObject(unit, *definition.script, top, frame);
-        if (slot >= 0 && object) script.properties[size_t(slot)] = std::move(*object);
-        return object.ok();
+        if (!object) {
+            const int32_t number = object.error().number;
+            if (number == error_number::kStackOverflow || number == error_number::kUserCanceled)
+                return std::move(object).error();
+            return false;
+        }
+        if (slot >= 0) script.properties[size_t(slot)] = std::move(*object);
+        return true;
+    };
+    // What the initialisers made may point back at the script (they run with it as `me`,
+    // and its script objects have it as parent): on failure, free it all.
+    auto fail = [&](ScriptError error) -> ScriptError {
+        takeApart({std::move(top)});
+        return error;
     };
     std::vector<const ast::ScriptDefinitionStmt*> waiting;
     for (const ast::StmtPtr& statement : unit->top->run.body) {
         if (statement->kind != ast::StmtKind::ScriptDefinition) continue;
         const auto& definition = static_cast<const ast::ScriptDefinitionStmt&>(*statement);
-        if (!define(definition)) waiting.push_back(&definition);
+        auto made = define(definition);
+        if (!made) return fail(std::move(made).error());
+        if (!*made) waiting.push_back(&definition);
     }
-    if (auto initialized = initializeProperties(script, frame); !initialized) {
-        // The initialisers run with the script as `me`, so what they made may point back at
-        // it: free it all.
-        takeApart({std::move(top)});
-        return std::move(initialized).error();
+    if (auto initialized = initializeProperties(script, frame); !initialized)
+        return fail(std::move(initialized).error());
+    for (const ast::ScriptDefinitionStmt* definition : waiting) {
+        if (auto made = define(*definition); !made) return fail(std::move(made).error());
     }
-    for (const ast::ScriptDefinitionStmt* definition : waiting)
-        define(*definition);
     return top;
 }
 

@@ -119,6 +119,10 @@ class Interpreter {
     ScriptResult<Value> randomNumber(const ast::CommandExpr& expr, Frame& frame);
     // `run script` of a text or a script object, the parameters as a list (run_script.cpp).
     ScriptResult<Value> runScript(const Value& script, const Value& parameters, SourceRange range);
+    ScriptResult<Value> runScriptObject(const Value& script, const Value& parameters,
+                                        SourceRange range);
+    ScriptResult<Value> runScriptText(const Value& script, const Value& parameters,
+                                      SourceRange range);
 
     // Assignment (assign.cpp)
     ScriptResult<void> assign(const ast::Expr& target, Value value, Frame& frame);

@@ -34,19 +34,32 @@ ScriptResult<Value> Interpreter::runScript(const Value& script, const Value& par
         return ScriptError{
             .number = error_number::kStackOverflow, .message = "Stack overflow.", .range = range};
     }
-    if (script.kind() == ValueKind::Script) {
-        // A script object runs the run handler it has or inherits.
-        const Value* object = &script;
-        for (int hops = 0; object->kind() == ValueKind::Script && hops < kMaxCallDepth; ++hops) {
-            ScriptObject& owner = asScriptObject(*object);
-            if (const ast::Handler* run = owner.findHandler("run")) {
-                std::vector<Value> arguments = runArguments(*run, parameters);
-                return callHandler(script, owner, *run, arguments, range);
-            }
-            object = &owner.parent;
+    // Counted as a call: a text whose property initialiser runs it again nests without
+    // calling a handler.
+    ++callDepth_;
+    auto result = script.kind() == ValueKind::Script ? runScriptObject(script, parameters, range)
+                                                     : runScriptText(script, parameters, range);
+    --callDepth_;
+    return result;
+}
+
+// A script object runs the run handler it has or inherits.
+ScriptResult<Value> Interpreter::runScriptObject(const Value& script, const Value& parameters,
+                                                 SourceRange range) {
+    const Value* object = &script;
+    for (int hops = 0; object->kind() == ValueKind::Script && hops < kMaxCallDepth; ++hops) {
+        ScriptObject& owner = asScriptObject(*object);
+        if (const ast::Handler* run = owner.findHandler("run")) {
+            std::vector<Value> arguments = runArguments(*run, parameters);
+            return callHandler(script, owner, *run, arguments, range);
         }
-        return Value();
+        object = &owner.parent;
     }
+    return Value();
+}
+
+ScriptResult<Value> Interpreter::runScriptText(const Value& script, const Value& parameters,
+                                               SourceRange range) {
     auto text = TRY(textOf(script, context_));
     auto unit = std::make_shared<ScriptUnit>();
     unit->source = ::quorvik::text::sanitizeUtf8(text);
