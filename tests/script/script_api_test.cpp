@@ -60,6 +60,29 @@ TEST(ScriptApi, HandlersRunByNameWithDescriptors) {
     EXPECT_EQ(nothing->type(), desc::kTypeNull);
 }
 
+// The program gets what a reference names, never the reference.
+TEST(ScriptApi, AReferenceGoesToTheProgramAsWhatItNames) {
+    TestHost host;
+    auto script = compile(
+        "property counter : 7\n"
+        "property rec : {price:3}\n"
+        "on fieldRef()\n  return a reference to price of rec\nend\n"
+        "on propertyRef()\n  return a reference to counter\nend\n"
+        "on itemRef()\n  return a reference to item 2 of {4, 5}\nend\n"
+        "on missingFieldRef()\n  return a reference to cost of rec\nend\n",
+        host);
+    const std::pair<const char*, const char*> cases[] = {
+        {"fieldref", "'long'(3)"}, {"propertyref", "'long'(7)"}, {"itemref", "'long'(5)"}};
+    for (const auto& [handler, expected] : cases) {
+        auto result = script->callHandler(handler, Descriptor::emptyList());
+        ASSERT_TRUE(result) << handler << ": " << result.error().message;
+        EXPECT_EQ(debugText(*result), expected) << handler;
+    }
+    auto missing = script->callHandler("missingfieldref", Descriptor::emptyList());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().number, -1728);
+}
+
 TEST(ScriptApi, AMissingHandlerIsNotHandled) {
     TestHost host;
     auto script = compile("on other()\nend", host);
@@ -113,9 +136,10 @@ TEST(ScriptApi, CommandEventsGoThroughTheHost) {
 
 TEST(ScriptApi, LogLinesGoToTheHost) {
     TestHost host;
-    auto script = compile("log \"hello\"\nlog {1, \"a\"}", host);
+    // Also from a script that run script runs.
+    auto script = compile("log \"hello\"\nlog {1, \"a\"}\nrun script \"log 3\"", host);
     ASSERT_TRUE(script->run());
-    EXPECT_EQ(host.lines, (std::vector<std::string>{"(*hello*)", "(*1, a*)"}));
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"(*hello*)", "(*1, a*)", "(*3*)"}));
 }
 
 TEST(ScriptApi, ARunCanBeStoppedFromAnotherThread) {
@@ -129,6 +153,7 @@ TEST(ScriptApi, ARunCanBeStoppedFromAnotherThread) {
         "set L to {1, 2, 3}\nrepeat\nrepeat with x in L\nend repeat\nend repeat",
         "repeat\ntry\nset x to 1\nend try\nend repeat",
         "tell me\nrepeat\nend repeat\nend tell",
+        "run script \"repeat\nend repeat\"",
     };
     for (const char* source : loops) {
         SCOPED_TRACE(source);
@@ -274,12 +299,41 @@ TEST(ScriptApi, ScriptsRunSideBySideWithTheirOwnState) {
     EXPECT_EQ(second->sourceText(*joined), "\"ab\"");  // the first script's delimiters stay its own
 }
 
+// Handlers the program calls before any run see the script objects of the top level: made
+// before the properties (so that a property can name them), or after them when their own
+// initialisers read a property of the script.
+TEST(ScriptApi, TopLevelScriptObjectsExistBeforeTheFirstRun) {
+    TestHost host;
+    auto script = compile(
+        "property parent : Base\n"
+        "property greeting : \"hi\"\n"
+        "script Base\n  to twice(x)\n    return x * 2\n  end twice\nend script\n"
+        "script Greeter\n  property salutation : greeting\nend script\n"
+        "on probe()\n  return {twice(4), salutation of Greeter}\nend probe",
+        host);
+    ASSERT_TRUE(script);
+    auto result = script->callHandler("probe", std::vector<Value>{});
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_EQ(script->sourceText(*result), "{8, \"hi\"}");
+}
+
 TEST(ScriptApi, DeepRecursionFailsWithStackOverflow) {
     TestHost host;
     auto script = compile("on down(n)\n  return down(n + 1)\nend\ndown(1)", host);
     auto result = script->run();
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().number, -2706);
+}
+
+// A script whose script object, made with the script, runs the script's own text: the
+// nesting calls no handler, and must still end, once, with "Stack overflow.".
+TEST(ScriptApi, AScriptThatRunsItselfWhileMadeOverflowsTheStack) {
+    TestHost host;
+    const std::string body =
+        "script R\nproperty q : run script (s & quote & s & quote)\nend script\nproperty s : ";
+    auto script = Script::compile(body + "\"" + body + "\"", host);
+    ASSERT_FALSE(script);
+    EXPECT_EQ(script.error().number, -2706);
 }
 
 TEST(ScriptApi, DeeplyNestedValuesAreFreedAndCopiedWithoutExhaustingTheStack) {

@@ -2,6 +2,7 @@
 #include "core/dates/date_properties.h"
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
+#include "script/engine/references.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/elements.h"
 #include "script/runtime/errors.h"
@@ -129,7 +130,8 @@ ScriptResult<void> Interpreter::assignProperty(const PropertyExpr& target, Value
         auto reference = TRY(evaluate(*target.container, frame));
         if (reference.kind() == ValueKind::Reference) {
             const ReferenceObject& ref = asReferenceObject(reference);
-            return setElement(ref.container, ref.index, std::move(newValue), context_.display);
+            auto container = TRY(dereference(ref.container));
+            return setReferencedValue(ref, container, std::move(newValue), context_);
         }
     }
     auto container = TRY(containerOf(target.container, frame));

@@ -130,6 +130,14 @@ ScriptResult<Value> Interpreter::evaluateCommand(const CommandExpr& expr, Frame&
                                                                 : frame.me;
             return callByName(receiver, "run", {}, expr.range);
         }
+        case Command::RunScript: {
+            Value parameters = Value::list();
+            if (const Expr* given = parameter(CommandParameter::WithParameters)) {
+                auto value = TRY(evaluateDereferenced(*given, frame));
+                parameters = TRY(coerce(value, "list"_4cc, context_));
+            }
+            return runScript(direct, parameters, expr.range);
+        }
     }
     return Value();
 }

@@ -4,6 +4,7 @@
 #include "core/descriptor/flatten.h"
 #include "core/descriptor/little_endian.h"
 #include "core/descriptor/unit_types.h"
+#include "script/engine/references.h"
 #include "script/engine/script_object.h"
 #include "script/runtime/elements.h"
 #include "script/runtime/errors.h"
@@ -65,10 +66,8 @@ ScriptResult<Descriptor> send(const Value& value, const OperationContext& contex
         }
         case ValueKind::Reference: {
             const ReferenceObject& reference = asReferenceObject(value);
-            auto element =
-                elementAt(reference.container, reference.elementClass, reference.index, context);
-            if (!element) return std::move(element).error();
-            return send(*element, context, depth + 1);
+            auto referenced = TRY(referencedValue(reference, reference.container, context));
+            return send(referenced, context, depth + 1);
         }
         case ValueKind::Nothing:
         case ValueKind::Script:

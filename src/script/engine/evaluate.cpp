@@ -7,6 +7,7 @@
 #include "script/engine/fast_arithmetic.h"
 #include "script/engine/frame.h"
 #include "script/engine/interpreter.h"
+#include "script/engine/references.h"
 #include "script/runtime/arithmetic.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/comparison.h"
@@ -14,6 +15,7 @@
 #include "script/runtime/elements.h"
 #include "script/runtime/errors.h"
 #include "script/runtime/properties.h"
+#include "script/runtime/record_fields.h"
 
 namespace quorvik::script {
 
@@ -64,7 +66,7 @@ ScriptResult<Value> Interpreter::dereference(const Value& value) {
             return items[size_t(reference.index - 1)];
     }
     auto container = TRY(dereference(reference.container));
-    return elementAt(container, reference.elementClass, reference.index, context_);
+    return referencedValue(reference, container, context_);
 }
 
 // A variable's value straight from its slot (local, global or property) when it is set;
@@ -333,8 +335,16 @@ Value Interpreter::equality(BinaryOp op, const Value& left, const Value& right) 
     bool same;
     const bool leftIsReference = left.kind() == ValueKind::Reference;
     const bool rightIsReference = right.kind() == ValueKind::Reference;
-    if (leftIsReference || rightIsReference) {
-        same = leftIsReference && rightIsReference && sourceText(left) == sourceText(right);
+    if (leftIsReference && rightIsReference) {
+        // The same specifier of the same script object (two made by one definition read
+        // alike), or of equal lists, records or texts.
+        const Value& leftContainer = asReferenceObject(left).container;
+        const Value& rightContainer = asReferenceObject(right).container;
+        same = (leftContainer.kind() != ValueKind::Script ||
+                leftContainer.heapObject() == rightContainer.heapObject()) &&
+               sourceText(left) == sourceText(right);
+    } else if (leftIsReference || rightIsReference) {
+        same = false;
     } else {
         same = equals(left, right, context_);
     }
@@ -612,18 +622,96 @@ ScriptResult<Value> Interpreter::evaluateRawEvent(const RawEventExpr& expr, Fram
     return Value();  // no result
 }
 
+// `a reference to`: an element by index, a record's field, a script object's property, or
+// a variable that is a property or a global. Anything else (a local, a range of elements,
+// a property of a text) gives its value.
 ScriptResult<Value> Interpreter::evaluateReferenceTo(const ReferenceToExpr& expr, Frame& frame) {
-    if (expr.target->kind == ExprKind::Element) {
-        const auto& element = static_cast<const ElementExpr&>(*expr.target);
-        if (element.form == ElementForm::Index) {
+    switch (expr.target->kind) {
+        case ExprKind::Element: {
+            const auto& element = static_cast<const ElementExpr&>(*expr.target);
+            if (element.form != ElementForm::Index) break;
             auto container = TRY(containerOf(element.container, frame));
             auto indexValue = TRY(evaluateDereferenced(*element.index, frame));
             auto index = TRY(integerOf(indexValue, context_));
             return Value::object(
                 new ReferenceObject(std::move(container), element.elementClass, index));
         }
+        case ExprKind::Property: {
+            const auto& property = static_cast<const PropertyExpr&>(*expr.target);
+            if (property.code == kResult || property.code == kTextItemDelimiters ||
+                property.code == "pcnt"_4cc) {
+                break;
+            }
+            auto container = TRY(containerOf(property.container, frame));
+            if (auto reference = propertyReference(property, container))
+                return std::move(*reference);
+            return readProperty(property, container);
+        }
+        case ExprKind::Variable:
+            return variableReference(static_cast<const VariableExpr&>(*expr.target), frame);
+        default:
+            break;
     }
     return evaluate(*expr.target, frame);
+}
+
+// A reference to a record's field (a label, or a term the record has a field for: `length
+// of r` is the record's length otherwise) or to a script object's property by label.
+std::optional<Value> Interpreter::propertyReference(const PropertyExpr& property,
+                                                    const Value& container) {
+    if (container.kind() == ValueKind::Record) {
+        if (!property.code) return Value::object(new ReferenceObject(container, property.labelKey));
+        const RecordKey key = RecordKey::code(*property.code);
+        if (!findRecordField(container.asRecord(), key)) return std::nullopt;
+        return Value::object(new ReferenceObject(container, key));
+    }
+    if (container.kind() == ValueKind::Script && !property.code) {
+        if (auto slot = propertySlotOf(container, property.label.folded)) return std::move(*slot);
+    }
+    return std::nullopt;
+}
+
+// The script object up the parent chain from `script` that has the property, as a
+// reference to its slot.
+std::optional<Value> Interpreter::propertySlotOf(const Value& script, std::string_view folded) {
+    const Value* object = &script;
+    for (int hops = 0; object->kind() == ValueKind::Script && hops < kMaxCallDepth; ++hops) {
+        ScriptObject& current = asScriptObject(*object);
+        if (const int slot = current.propertySlot(folded); slot >= 0) {
+            return Value::object(
+                new ReferenceObject(ReferenceObject::Form::Property, *object, slot));
+        }
+        object = &current.parent;
+    }
+    return std::nullopt;
+}
+
+ScriptResult<Value> Interpreter::variableReference(const VariableExpr& variable, Frame& frame) {
+    using Form = ReferenceObject::Form;
+    const uint32_t slot = variable.binding.index;
+    switch (variable.binding.kind) {
+        case Binding::Kind::Property:
+            return Value::object(
+                new ReferenceObject(Form::Property, Value::object(frame.owner), slot));
+        case Binding::Kind::TopProperty:
+            if (ScriptObject* top = frame.owner->unit->topLevel)
+                return Value::object(new ReferenceObject(Form::Property, Value::object(top), slot));
+            break;
+        case Binding::Kind::Global: {
+            // The globals are the script's: shown as those of its top-level object.
+            ScriptObject* top = frame.owner->unit->topLevel;
+            return Value::object(
+                new ReferenceObject(Form::Global, Value::object(top ? top : frame.owner), slot));
+        }
+        case Binding::Kind::Dynamic:
+        case Binding::Kind::Unresolved:
+            if (auto reference = propertySlotOf(frame.me, variable.name.folded))
+                return std::move(*reference);
+            break;
+        case Binding::Kind::Local:
+            break;
+    }
+    return readVariable(variable, frame);
 }
 
 }  // namespace quorvik::script

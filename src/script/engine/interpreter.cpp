@@ -8,6 +8,7 @@
 #include "script/engine/bytecode.h"
 #include "script/engine/descriptor_bridge.h"
 #include "script/engine/frame.h"
+#include "script/engine/references.h"
 #include "script/engine/text_append.h"
 #include "script/runtime/coercion.h"
 #include "script/runtime/concatenation.h"
@@ -34,8 +35,7 @@ Interpreter::Interpreter(ScriptHost& host, std::shared_ptr<std::atomic<bool>> in
     };
     context_.display.referenceSource = [this](const Value& reference) {
         const ReferenceObject& ref = asReferenceObject(reference);
-        return std::string(elementName(ref.elementClass)) + " " + std::to_string(ref.index) +
-               " of " + sourceText(ref.container);
+        return referenceSpecifier(ref, sourceText(ref.container));
     };
 }
 
@@ -98,34 +98,30 @@ ScriptError Interpreter::stopped() {
 
 ScriptResult<Value> Interpreter::newScriptObject(const std::shared_ptr<ScriptUnit>& unit,
                                                  const ast::ScriptDecl& declaration,
-                                                 const Value& defaultParent, Frame* enclosing) {
+                                                 const Value& defaultParent, Frame& enclosing) {
     Value object = Value::object(new ScriptObject(unit, &declaration));
-    ScriptObject& script = asScriptObject(object);
-    script.parent = defaultParent;
-    Frame own{
-        .me = object, .owner = &script, .slots = {}, .target = {}, .result = {}, .returned = {}};
-    Frame& frame = enclosing ? *enclosing : own;
-    for (const ast::PropertyDecl& property : declaration.properties) {
-        auto value = evaluate(*property.initializer, frame);
-        if (!value) {
-            // What the failed initialisers made may point back at the object: free it all.
-            takeApart({std::move(object)});
-            return std::move(value).error();
-        }
-        if (property.name.folded == "parent") script.parent = *value;
-        const int slot = script.propertySlot(property.name.folded);
-        if (slot >= 0) script.properties[size_t(slot)] = std::move(*value);
-    }
+    asScriptObject(object).parent = defaultParent;
+    // The initialisers cannot reach the new object (`me` is the enclosing script's), so on
+    // failure it just goes; taking it apart would reach its parent and what that holds.
+    TRY(initializeProperties(asScriptObject(object), enclosing));
     return object;
+}
+
+ScriptResult<void> Interpreter::initializeProperties(ScriptObject& script, Frame& frame) {
+    for (const ast::PropertyDecl& property : script.declaration->properties) {
+        auto value = TRY(evaluate(*property.initializer, frame));
+        if (property.name.folded == "parent") script.parent = value;
+        const int slot = script.propertySlot(property.name.folded);
+        if (slot >= 0) script.properties[size_t(slot)] = std::move(value);
+    }
+    return {};
 }
 
 ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& unit) {
     unit->globals.resize(unit->top->globalNames.size());
-    auto top = TRY(newScriptObject(unit, *unit->top, Value(), nullptr));
-    unit->topLevel = &asScriptObject(top);
-    // Script objects defined at the top of the script exist from the start, so handlers can
-    // use them before the run handler has run; the run handler makes them anew.
+    Value top = Value::object(new ScriptObject(unit, unit->top.get()));
     ScriptObject& script = asScriptObject(top);
+    unit->topLevel = &script;
     const StackSlots slots(stack_, unit->top->run.frameSize);
     Frame frame{.me = top,
                 .owner = &script,
@@ -133,12 +129,42 @@ ScriptResult<Value> Interpreter::instantiate(const std::shared_ptr<ScriptUnit>& 
                 .target = {},
                 .result = {},
                 .returned = {}};
+    // Script objects defined at the top of the script exist from the start, so that the
+    // property initialisers (`property parent : Base`) and handlers can use them before the
+    // run handler has run; the run handler makes them anew. One whose own initialisers need
+    // what is not made yet (a property of the script) is made after the properties, and
+    // one that cannot be made then waits for the run handler. A stop or a stack overflow
+    // ends the whole instantiation: waiting it out would repeat the nested runs.
+    auto define = [&](const ast::ScriptDefinitionStmt& definition) -> ScriptResult<bool> {
+        const int slot = script.propertySlot(definition.variable->name.folded);
+        auto object = newScriptObject(unit, *definition.script, top, frame);
+        if (!object) {
+            const int32_t number = object.error().number;
+            if (number == error_number::kStackOverflow || number == error_number::kUserCanceled)
+                return std::move(object).error();
+            return false;
+        }
+        if (slot >= 0) script.properties[size_t(slot)] = std::move(*object);
+        return true;
+    };
+    // What the initialisers made may point back at the script (they run with it as `me`,
+    // and its script objects have it as parent): on failure, free it all.
+    auto fail = [&](ScriptError error) -> ScriptError {
+        takeApart({std::move(top)});
+        return error;
+    };
+    std::vector<const ast::ScriptDefinitionStmt*> waiting;
     for (const ast::StmtPtr& statement : unit->top->run.body) {
         if (statement->kind != ast::StmtKind::ScriptDefinition) continue;
         const auto& definition = static_cast<const ast::ScriptDefinitionStmt&>(*statement);
-        const int slot = script.propertySlot(definition.variable->name.folded);
-        auto object = newScriptObject(unit, *definition.script, top, &frame);
-        if (slot >= 0 && object) script.properties[size_t(slot)] = std::move(*object);
+        auto made = define(definition);
+        if (!made) return fail(std::move(made).error());
+        if (!*made) waiting.push_back(&definition);
+    }
+    if (auto initialized = initializeProperties(script, frame); !initialized)
+        return fail(std::move(initialized).error());
+    for (const ast::ScriptDefinitionStmt* definition : waiting) {
+        if (auto made = define(*definition); !made) return fail(std::move(made).error());
     }
     return top;
 }
@@ -347,7 +373,7 @@ ScriptResult<Value> Interpreter::copyValue(const Value& value, size_t depth) {
 
 ScriptResult<void> Interpreter::defineScript(const ast::ScriptDefinitionStmt& definition,
                                              Frame& frame) {
-    Value object = TRY(newScriptObject(frame.owner->unit, *definition.script, frame.me, &frame));
+    Value object = TRY(newScriptObject(frame.owner->unit, *definition.script, frame.me, frame));
     frame.result = object;
     // At the top of a script the object is a property; elsewhere a variable.
     if (const int slot = frame.owner->propertySlot(definition.variable->name.folded);

@@ -71,11 +71,12 @@ class Interpreter {
     // The handler value in the variable a call is named after (set f to someHandler, then
     // f()); nullptr when the call names no such variable or it holds no handler.
     const Value* heldHandler(const ast::CallExpr& call, Frame& frame);
-    // A new script object; its property initialisers run in the enclosing frame (where the
-    // object is defined), or in a frame of its own for the top-level script.
+    // A new script object; its property initialisers run in the enclosing frame, where the
+    // object is defined.
     ScriptResult<Value> newScriptObject(const std::shared_ptr<ScriptUnit>& unit,
                                         const ast::ScriptDecl& declaration,
-                                        const Value& defaultParent, Frame* enclosing);
+                                        const Value& defaultParent, Frame& enclosing);
+    ScriptResult<void> initializeProperties(ScriptObject& script, Frame& frame);
 
     ScriptResult<void> defineScript(const ast::ScriptDefinitionStmt& definition, Frame& frame);
     // A stop requested from another thread fails the run with -128; checked at every call
@@ -111,6 +112,10 @@ class Interpreter {
                                std::span<Value> arguments, Frame& frame);
     ScriptResult<Value> evaluateRawEvent(const ast::RawEventExpr& expr, Frame& frame);
     ScriptResult<Value> evaluateReferenceTo(const ast::ReferenceToExpr& expr, Frame& frame);
+    std::optional<Value> propertyReference(const ast::PropertyExpr& property,
+                                           const Value& container);
+    std::optional<Value> propertySlotOf(const Value& script, std::string_view folded);
+    ScriptResult<Value> variableReference(const ast::VariableExpr& variable, Frame& frame);
     ScriptResult<Value> readVariable(const ast::VariableExpr& variable, Frame& frame);
     static ScriptError undefinedVariable(const ast::VariableExpr& variable);
     ScriptResult<Value> containerOf(const ast::ExprPtr& container, Frame& frame);
@@ -121,6 +126,12 @@ class Interpreter {
     // Built-in commands (builtin_commands.cpp)
     ScriptResult<Value> evaluateCommand(const ast::CommandExpr& expr, Frame& frame);
     ScriptResult<Value> randomNumber(const ast::CommandExpr& expr, Frame& frame);
+    // `run script` of a text or a script object, the parameters as a list (run_script.cpp).
+    ScriptResult<Value> runScript(const Value& script, const Value& parameters, SourceRange range);
+    ScriptResult<Value> runScriptObject(const Value& script, const Value& parameters,
+                                        SourceRange range);
+    ScriptResult<Value> runScriptText(const Value& script, const Value& parameters,
+                                      SourceRange range);
 
     // Assignment (assign.cpp)
     ScriptResult<void> assign(const ast::Expr& target, Value value, Frame& frame);

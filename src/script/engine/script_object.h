@@ -45,10 +45,20 @@ class ScriptObject final : public TrackedObject {
     int propertySlot(std::string_view folded) const;
 };
 
-// A reference to an element: `item 2 of L`, as `repeat with x in L` and `a reference to`
-// make them. Operators look through it to the element; `=` does not.
+// A reference: to an element (`item 2 of L`, as `repeat with x in L` and `a reference to`
+// make them), to a record's field (`price of rec`), or to a script object's property or a
+// global of its script (`counter of «script»`). Operators look through it to what it names;
+// `=` does not. Only element references have a list as their container, so a list container
+// alone marks the fast path of list items.
 class ReferenceObject final : public TrackedObject {
   public:
+    enum class Form : uint8_t {
+        Element,   // elementClass `index` of the container
+        Field,     // the field `key` of the container, a record
+        Property,  // property slot `index` of the container, a script object
+        Global,    // global slot `index` of the container's script
+    };
+
     ReferenceObject(Value referencedContainer, ElementClass referencedClass,
                     int64_t referencedIndex)
         : TrackedObject(ValueKind::Reference),
@@ -56,10 +66,23 @@ class ReferenceObject final : public TrackedObject {
           elementClass(referencedClass),
           index(referencedIndex) {}
     void forEachValue(ValueVisitor& visitor) override { visitor.visit(container); }
+    ReferenceObject(Value record, RecordKey fieldKey)
+        : TrackedObject(ValueKind::Reference),
+          container(std::move(record)),
+          form(Form::Field),
+          key(std::make_unique<const RecordKey>(std::move(fieldKey))) {}
+    // A Property or Global reference.
+    ReferenceObject(Form slotForm, Value script, int64_t slot)
+        : TrackedObject(ValueKind::Reference),
+          container(std::move(script)),
+          form(slotForm),
+          index(slot) {}
 
     Value container;
-    ElementClass elementClass;
-    int64_t index;
+    Form form = Form::Element;
+    ElementClass elementClass = ElementClass::Item;
+    int64_t index = 0;
+    std::unique_ptr<const RecordKey> key;  // Field only
 };
 
 // A handler as a value: `set f to someHandler` and `f()` later runs it with `me` the script

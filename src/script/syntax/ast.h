@@ -217,10 +217,20 @@ enum class Command : uint8_t {
     Delay,           // delay x
     Get,             // get x
     Run,             // run x (a script object)
+    RunScript,       // run script t [with parameters {…}]
 };
 
 // Parameters of commands, by role.
-enum class CommandParameter : uint8_t { Direct, In, From, To, WithSeed, Rounding, RelativeTo };
+enum class CommandParameter : uint8_t {
+    Direct,
+    In,
+    From,
+    To,
+    WithSeed,
+    Rounding,
+    RelativeTo,
+    WithParameters,
+};
 
 struct CommandExpr final : Expr {
     CommandExpr() : Expr(ExprKind::Command) {}

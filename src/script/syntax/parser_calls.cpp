@@ -136,7 +136,16 @@ ExprPtr Parser::parseCommand() {
         auto node = command(Command::Get, 1);
         return direct(node, false) ? std::move(node) : nullptr;
     }
-    if (state_.atWord("run") && !state_.atWords({"run", "script"})) {
+    if (state_.atWords({"run", "script"})) {
+        auto node = command(Command::RunScript, 2);
+        if (!direct(node, false)) return nullptr;
+        if (state_.acceptWords({"with", "parameters"}) &&
+            !parameter(node, CommandParameter::WithParameters)) {
+            return nullptr;
+        }
+        return node;
+    }
+    if (state_.atWord("run")) {
         auto node = command(Command::Run, 1);
         return direct(node, true) ? std::move(node) : nullptr;
     }

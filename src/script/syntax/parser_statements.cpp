@@ -13,6 +13,13 @@ namespace {
 
 using namespace ast;
 
+// A parameter written as a pattern takes the argument in a hidden slot, then fills the
+// pattern from it.
+Name hiddenParameterName(size_t index) {
+    const std::string hidden = "«parameter " + std::to_string(index + 1) + "»";
+    return Name{hidden, hidden};
+}
+
 }  // namespace
 
 ScriptResult<std::shared_ptr<ScriptDecl>> parseScript(std::string_view source) {
@@ -38,7 +45,7 @@ Parser::Parser(std::vector<Token> tokens) : state_(std::vector<Token>()) {
                 after.isWord("of") || after.isWord("in") ||
                 (after.kind == TokenKind::Word && !phrases::startsParameterLabel(after.folded) &&
                  !after.isWord("given") && !phrases::isReservedWord(after.folded)) ||
-                after.kind == TokenKind::PipedIdentifier;
+                after.kind == TokenKind::PipedIdentifier || after.is(Punct::LeftBrace);
             if (direct) handlersWithDirectParameter_.insert(name.folded);
         }
     }
@@ -246,10 +253,7 @@ bool Parser::parsePositionalParameters(Handler& handler) {
         if (state_.atPunct(Punct::LeftBrace)) {
             form.pattern = parseListOrRecord(Punct::RightBrace);
             if (!form.pattern) return false;
-            // The argument lands in a hidden slot, then fills the pattern.
-            const std::string hidden =
-                "«parameter " + std::to_string(handler.parameters.size() + 1) + "»";
-            handler.parameters.push_back(Name{hidden, hidden});
+            handler.parameters.push_back(hiddenParameterName(handler.parameters.size()));
         } else if (isIdentifierToken(state_.peek())) {
             handler.parameters.push_back(nameOf(state_.advance()));
             if (state_.acceptWord("as")) {
@@ -277,10 +281,20 @@ bool Parser::parsePositionalParameters(Handler& handler) {
 
 // labeled := [["of" | "in"] direct] {preposition ["the"] name [":" default]}
 //            ["given" label ":" name {"," label ":" name}]
+// A parameter may be a list or record pattern instead of a name: on run {a, b}.
 bool Parser::parseLabeledParameters(Handler& handler) {
     handler.labeled = true;
     auto addParameter = [&](std::string label) -> bool {
         state_.acceptWord("the");
+        if (state_.atPunct(Punct::LeftBrace)) {
+            ParameterSpec form;
+            form.label = std::move(label);
+            form.pattern = parseListOrRecord(Punct::RightBrace);
+            if (!form.pattern) return false;
+            handler.parameters.push_back(hiddenParameterName(handler.parameters.size()));
+            handler.parameterSpecs.push_back(std::move(form));
+            return true;
+        }
         if (!isIdentifierToken(state_.peek())) {
             state_.failExpected("parameter name");
             return false;
@@ -295,7 +309,8 @@ bool Parser::parseLabeledParameters(Handler& handler) {
         handler.parameterSpecs.push_back(std::move(form));
         return true;
     };
-    if (state_.acceptWord("of") || state_.acceptWord("in") || isIdentifierToken(state_.peek())) {
+    if (state_.acceptWord("of") || state_.acceptWord("in") || isIdentifierToken(state_.peek()) ||
+        state_.atPunct(Punct::LeftBrace)) {
         if (!addParameter(std::string(kLabelDirect))) return false;
     }
     while (!state_.atLineEnd()) {

@@ -380,6 +380,32 @@ twice(5)
 -- expect: 10
 -- source: LG Inheritance in Script Objects (parent of the top-level script)
 
+-- test: a top-level property can name a script object defined after it
+property parent : Base
+property factor : 3
+script Base
+    to scaled(x)
+        return x * factor
+    end scaled
+end script
+scaled(5)
+-- expect: 15
+-- source: LG Inheritance in Script Objects (parent of the top-level script)
+
+-- test: a script object whose property fails to initialise leaves its parent intact
+property kept : {5}
+on make()
+    script Broken
+        property share : 1 / 0
+    end script
+end make
+try
+    make()
+end try
+kept
+-- expect: {5}
+-- source: LG Script Objects (initializing script objects); LG try
+
 -- test: run script runs a text as a script
 run script "2 + 3"
 -- expect: 5
@@ -391,3 +417,46 @@ return a * b
 end run" with parameters {6, 7}
 -- expect: 42
 -- source: LG run script
+
+-- test: run script gives the run handler's parameter the whole list
+run script "on run argv
+return {class of argv, argv}
+end run" with parameters {"one", 2}
+-- expect: {list, {"one", 2}}
+-- source: LG run script; LG run handlers (on run argv)
+
+-- test: run script of a text that defines handlers
+run script "on twice(x)
+return x * 2
+end twice
+twice(21)"
+-- expect: 42
+-- source: LG run script
+
+-- test: run script of a text with a syntax error fails with the syntax error
+run script "1 +"
+-- expect error -2741: Expected expression but found end of script.
+-- source: LG run script; LG Table B-1
+
+-- test: an error in the script that run script runs keeps its number
+try
+    run script "error \"boom\" number 42"
+on error message number n
+    {message, n}
+end try
+-- expect: {"boom", 42}
+-- source: LG run script; LG error
+
+-- test: the script that run script runs does not see the caller's variables
+set x to 1
+run script "x"
+-- expect error -2753: The variable x is not defined.
+-- source: LG run script (the text is compiled as a script of its own)
+
+-- test: a text that runs itself overflows the stack
+set selfRunning to "on run {t}
+run script t with parameters {t}
+end run"
+run script selfRunning with parameters {selfRunning}
+-- expect error -2706: Stack overflow.
+-- source: LG Table B-1 (Stack overflow)
