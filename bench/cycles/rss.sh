@@ -11,8 +11,8 @@
 # Usage: bench/cycles/rss.sh [QUORVIK] [TICKS] [SHAPE...]
 #   (default: build/src/app/quorvik, 10000 ticks, both shapes)
 # To compare with a build without the collector, pass that build's quorvik. The collector
-# runs when the number of lists, records and script objects has grown past 10,000, so one
-# self-list per tick is first collected after about 10,000 ticks: run more to see it level off.
+# runs when the number of lists, records and script objects has grown past 1,000, so one
+# self-list per tick is first collected after about 1,000 ticks, and the memory levels off there.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 quorvik=${1:-"$root/build/src/app/quorvik"}

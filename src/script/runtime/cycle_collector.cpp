@@ -14,8 +14,10 @@ namespace {
 // their number is past twice what the last one left (so that most of what it walks came
 // since then, and its work per object made stays constant however much a script keeps),
 // and past a floor that keeps small scripts from collecting at all. A handler that leaves
-// a cycle behind on every run thus holds on to at most about kCollectionFloor objects.
-constexpr size_t kCollectionFloor = 10'000;
+// a cycle behind on every run thus holds on to at most about kCollectionFloor objects: low
+// enough that a timer handler's memory stays flat, while a collection of that many objects
+// takes some tens of microseconds.
+constexpr size_t kCollectionFloor = 1'000;
 constexpr size_t kSurvivorGrowthFactor = 2;
 
 struct CollectorState {
