@@ -145,15 +145,6 @@ ScriptResult<void> Machine::setLoopVariable(const Instruction& instruction, Valu
     return interpreter_.assignVariable(*repeat.variable, std::move(value), frame);
 }
 
-ScriptResult<Flow> Machine::run(const Chunk& chunk, Frame& frame) {
-    frame.scopeBase = scopes_.size();
-    auto flow =
-        chunk.catches.empty() ? runFrom(chunk, frame, 0, nullptr) : runCatching(chunk, frame);
-    // A return or an error leaves the scopes of the body open.
-    if (scopes_.size() > frame.scopeBase) endScopesDownTo(frame.scopeBase, frame);
-    return flow;
-}
-
 ScriptResult<Flow> Machine::runCatching(const Chunk& chunk, Frame& frame) {
     uint32_t pc = 0;
     for (;;) {
@@ -284,7 +275,12 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                                         : frame.target.isNothing() ? frame.me
                                                                    : frame.target;
                 const std::span<Value> arguments(registers + instruction.b, instruction.count);
-                if (const Value* held = interpreter_.heldHandler(call, frame)) {
+                // A call named after a variable may run the handler value it holds; most
+                // calls name none, and skip the look.
+                const Value* held = call.variable.kind == ast::Binding::Kind::Unresolved
+                                        ? nullptr
+                                        : interpreter_.heldHandler(call, frame);
+                if (held) {
                     auto value = interpreter_.callHandlerValue(*held, arguments, call.range);
                     if (!value) return withRange(std::move(value).error(), call.range);
                     registers[instruction.a] = std::move(*value);

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "script/engine/bytecode.h"
+#include "script/engine/frame.h"
 #include "script/runtime/script_error.h"
 #include "script/runtime/value.h"
 #include "script/syntax/ast.h"
@@ -14,14 +16,7 @@
 
 namespace quorvik::script {
 
-namespace bytecode {
-struct Chunk;
-struct Instruction;
-struct Operand;
-}  // namespace bytecode
-
 class Interpreter;
-struct Frame;
 
 // How a body ended: at its end or by `return`.
 enum class Flow : uint8_t { Normal, Return };
@@ -33,8 +28,17 @@ class Machine {
     Machine& operator=(const Machine&) = delete;
 
     // Runs a handler's body until it ends or fails. The scopes it opens are ended however
-    // it ends, so the caller sees its own target and text attributes again.
-    ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame);
+    // it ends, so the caller sees its own target and text attributes again. Inline: every
+    // handler call comes through here.
+    ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame) {
+        frame.scopeBase = scopes_.size();
+        auto flow =
+            chunk.catches.empty() ? runFrom(chunk, frame, 0, nullptr) : runCatching(chunk, frame);
+        // A return or an error leaves the scopes of the body open.
+        if (scopes_.size() > frame.scopeBase) [[unlikely]]
+            endScopesDownTo(frame.scopeBase, frame);
+        return flow;
+    }
 
   private:
     // Runs a body that has `try` statements: an error inside one goes to its `on error`

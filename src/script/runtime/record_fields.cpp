@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "core/descriptor/standard_terms.h"
 
@@ -20,14 +19,9 @@ std::optional<RecordKey> userKeyFor(const RecordKey& key) {
 
 }  // namespace
 
-const Value* findRecordField(const RecordObject& record, const RecordKey& key) {
-    if (const Value* field = record.find(key)) return field;
+const Value* termUserField(const RecordObject& record, const RecordKey& key) {
     const std::optional<RecordKey> userKey = userKeyFor(key);
     return userKey ? record.find(*userKey) : nullptr;
-}
-
-Value* findRecordField(RecordObject& record, const RecordKey& key) {
-    return const_cast<Value*>(findRecordField(std::as_const(record), key));
 }
 
 }  // namespace quorvik::script
