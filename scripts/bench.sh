@@ -10,6 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh"
 "$root/build-bench/bench/core/quorvik_core_bench" "$@"
 "$root/build-bench/bench/host/quorvik_host_bench" "$@"
+"$root/build-bench/bench/script_runtime/quorvik_script_runtime_bench" "$@"
 python3 "$root/bench/script/run.py" --quorvik "$root/build-bench/src/app/quorvik"
 "$root/bench/idle/wakeups.sh" "$root/build-bench/src/app/quorvik"
 "$root/bench/cycles/rss.sh" "$root/build-bench/src/app/quorvik"

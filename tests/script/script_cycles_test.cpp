@@ -199,6 +199,27 @@ TEST(ScriptCycles, HeldValuesSurviveTheCollectionsOfManyRuns) {
     EXPECT_EQ(call(*script, "check"), "'long'(400)");
 }
 
+TEST(ScriptCycles, AScriptThatGoesTakesTheCyclesItsRunsDroppedWithIt) {
+    QuietHost host;
+    collectCycles();
+    const size_t before = TrackedObjects::count();
+    auto script = compile(
+        "property kept : missing value\n"
+        "on run\n"
+        "  set x to {1}\n"
+        "  set end of x to x\n"
+        "  set kept to {me, x}\n"
+        "  set y to {2}\n"
+        "  set end of y to y\n"
+        "end run\n",
+        host);
+    ASSERT_TRUE(script);
+    ASSERT_TRUE(script->run());
+    EXPECT_GT(TrackedObjects::count(), before + 2);
+    script.reset();
+    EXPECT_EQ(TrackedObjects::count(), before);
+}
+
 // A host whose command tries to collect in the middle of the run that sent it, and runs a
 // handler of another script there: the nested run's end must not collect either.
 class CollectingHost : public QuietHost {

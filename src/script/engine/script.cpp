@@ -41,13 +41,15 @@ Script::Script(std::shared_ptr<ScriptUnit> unit, ScriptHost& host)
       interpreter_(host, stop_) {}
 
 // Everything of a script lives only in it (values leave it as descriptors), so when it goes
-// it takes its objects apart, which frees the cycles among them.
+// it takes its objects apart, which frees the cycles among them, and collects the cycles
+// its runs dropped since the last collection (unless it goes during another script's run).
 Script::~Script() {
     std::vector<Value> roots;
     roots.push_back(std::move(object_));
     for (Value& global : unit_->globals)
         roots.push_back(std::move(global));
     takeApart(std::move(roots));
+    collectCycles();
 }
 
 ScriptResult<std::unique_ptr<Script>> Script::compile(std::string source, ScriptHost& host) {

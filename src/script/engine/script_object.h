@@ -107,7 +107,8 @@ class HandlerObject final : public TrackedObject {
 // Script objects point at one another (a parent, a property holding `me`, a global holding
 // a script object), and reference counts never free such cycles. This lets go of every
 // property, parent, item and field reachable from the roots that can hold values itself (a
-// script, list, record or reference), once each, so that the cycles among them are freed.
+// script, list, record or reference), once each, so that the cycles among them are freed
+// at once when a script goes; the cycle collector frees those that runs drop.
 void takeApart(std::vector<Value> roots);
 
 inline ScriptObject& asScriptObject(const Value& value) {

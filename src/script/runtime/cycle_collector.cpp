@@ -136,8 +136,8 @@ class CycleCollection {
     }
 
     // Moves the values out of every garbage object and lets go of them, then of the objects,
-    // which nothing holds any more. The objects are empty by then, so freeing one frees
-    // nothing in turn, however deep the structure was.
+    // which nothing holds any more. The objects are empty by then, so freeing one does not
+    // free the next in turn, however deep the structure was.
     static void breakCycles(std::vector<Value>& garbage) {
         std::vector<Value> contents;
         MoveOut moveOut(contents);
@@ -152,7 +152,7 @@ class CycleCollection {
 
 std::optional<CollectionStats> collectCycles() {
     if (state.runDepth > 0) return std::nullopt;
-    // A value freed during the collection must not start another one.
+    // Collections do not nest: nothing that one frees may start another.
     ++state.runDepth;
     const CollectionStats stats = CycleCollection().run();
     --state.runDepth;

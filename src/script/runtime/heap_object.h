@@ -1,7 +1,7 @@
 // HeapObject: the reference-counted object behind a value that lives on the heap (a text,
 // list, record, date, measure, script object or reference).
 //
-// Reference counts are not atomic: a script and its values belong to one thread at a time.
+// Reference counts are not atomic: a script and its values stay on the thread that made them.
 #pragma once
 
 #include <cstdint>

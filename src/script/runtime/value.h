@@ -7,9 +7,9 @@
 // Sharing follows the language: `set x to L` makes x share the list L (a change through one
 // name shows through the other); `copy L to x` makes a deep copy. Texts are immutable, so
 // sharing them is never visible. Reference counts are not atomic: a script and its values
-// belong to one thread at a time. Lists and records (and the engine's script objects,
-// references and handler values) hold values and so can form cycles: they are tracked objects
-// (tracked_object.h), which the cycle collector frees.
+// stay on the thread that made them. Lists and records (and the engine's script objects,
+// references and handler values) hold values and so can form cycles: they are tracked
+// objects (tracked_object.h), which the cycle collector frees.
 #pragma once
 
 #include <cstdint>
