@@ -452,7 +452,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 considerAttributes(static_cast<const ast::ConsideringStmt&>(*instruction.stmt));
                 break;
             case Op::EndScope:
-                endScopesDownTo(scopes_.size() - instruction.count, frame);
+                endScopesDownTo(openScopes_ - instruction.count, frame);
                 break;
             case Op::End:
                 return Flow::Normal;

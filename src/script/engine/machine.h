@@ -31,11 +31,11 @@ class Machine {
     // it ends, so the caller sees its own target and text attributes again. Inline: every
     // handler call comes through here.
     ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame) {
-        frame.scopeBase = scopes_.size();
+        frame.scopeBase = openScopes_;
         auto flow =
             chunk.catches.empty() ? runFrom(chunk, frame, 0, nullptr) : runCatching(chunk, frame);
         // A return or an error leaves the scopes of the body open.
-        if (scopes_.size() > frame.scopeBase) [[unlikely]]
+        if (openScopes_ != frame.scopeBase) [[unlikely]]
             endScopesDownTo(frame.scopeBase, frame);
         return flow;
     }
@@ -99,6 +99,9 @@ class Machine {
     Interpreter& interpreter_;
     // The open scopes of all running frames, innermost last.
     std::vector<SavedScope> scopes_;
+    // scopes_.size(), kept apart: every handler call reads it twice, and a counter is cheaper
+    // to read than a vector's size.
+    size_t openScopes_ = 0;
 };
 
 }  // namespace quorvik::script

@@ -85,6 +85,7 @@ ScriptError Machine::raisedError(const ast::ErrorStmt& statement, Value message,
 void Machine::beginScope(Frame& frame) {
     scopes_.push_back(
         {.target = frame.target, .considerations = interpreter_.context().considerations});
+    ++openScopes_;
 }
 
 void Machine::considerAttributes(const ast::ConsideringStmt& statement) {
@@ -116,11 +117,12 @@ void Machine::considerAttributes(const ast::ConsideringStmt& statement) {
 }
 
 void Machine::endScopesDownTo(size_t depth, Frame& frame) {
-    while (scopes_.size() > depth) {
+    while (openScopes_ > depth) {
         SavedScope& scope = scopes_.back();
         frame.target = std::move(scope.target);
         interpreter_.context().considerations = scope.considerations;
         scopes_.pop_back();
+        --openScopes_;
     }
 }
 
