@@ -87,6 +87,7 @@ class Interpreter {
         return stopped();
     }
     static ScriptError stopped();
+    bool stopRequested() const { return interrupt_->load(std::memory_order_relaxed); }
 
     // Expressions (evaluate.cpp)
     ScriptResult<Value> evaluate(const ast::Expr& expr, Frame& frame);

@@ -457,8 +457,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
             case Op::End:
                 return Flow::Normal;
             case Op::Interrupted:
-                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
-                    return withRange(std::move(interrupted).error(), instruction.stmt->range);
+                if (interpreter_.stopRequested()) [[unlikely]]
+                    return withRange(Interpreter::stopped(), instruction.stmt->range);
                 break;
             case Op::TimesStart: {
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
@@ -476,8 +476,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                     break;
                 }
                 registers[instruction.a] = Value::real(passesLeft - 1);
-                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
-                    return withRange(std::move(interrupted).error(), instruction.stmt->range);
+                if (interpreter_.stopRequested()) [[unlikely]]
+                    return withRange(Interpreter::stopped(), instruction.stmt->range);
                 break;
             }
             case Op::ForStart: {
@@ -493,8 +493,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 }
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
                 TRY(setLoopVariable(instruction, state[0], frame));
-                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
-                    return withRange(std::move(interrupted).error(), repeat.range);
+                if (interpreter_.stopRequested()) [[unlikely]]
+                    return withRange(Interpreter::stopped(), repeat.range);
                 break;
             }
             case Op::ForStep: {
@@ -539,10 +539,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                         if (last.container.heapObject() == state[0].heapObject() &&
                             last.elementClass == ElementClass::Item) {
                             last.index = int64_t(index);
-                            if (auto interrupted = interpreter_.checkInterrupt(); !interrupted) {
-                                return withRange(std::move(interrupted).error(),
-                                                 instruction.stmt->range);
-                            }
+                            if (interpreter_.stopRequested()) [[unlikely]]
+                                return withRange(Interpreter::stopped(), instruction.stmt->range);
                             break;
                         }
                     }
@@ -551,8 +549,8 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 Value reference = Value::object(
                     new ReferenceObject(state[0], ElementClass::Item, int64_t(index)));
                 TRY(setLoopVariable(instruction, std::move(reference), frame));
-                if (auto interrupted = interpreter_.checkInterrupt(); !interrupted)
-                    return withRange(std::move(interrupted).error(), repeat.range);
+                if (interpreter_.stopRequested()) [[unlikely]]
+                    return withRange(Interpreter::stopped(), repeat.range);
                 break;
             }
         }

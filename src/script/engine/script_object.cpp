@@ -34,7 +34,7 @@ namespace {
 
 // Only these can point back at what holds them; texts, numbers and dates stay where they
 // are and go with their container.
-bool canHoldValues(const Value& value) {
+[[gnu::always_inline]] inline bool canHoldValues(const Value& value) {
     switch (value.kind()) {
         case ValueKind::Script:
         case ValueKind::List:
@@ -47,7 +47,7 @@ bool canHoldValues(const Value& value) {
     }
 }
 
-void moveOut(Value& value, std::vector<Value>& pending) {
+[[gnu::always_inline]] inline void moveOut(Value& value, std::vector<Value>& pending) {
     if (canHoldValues(value)) pending.push_back(std::move(value));
 }
 
