@@ -79,15 +79,16 @@ class Interpreter {
     ScriptResult<void> initializeProperties(ScriptObject& script, Frame& frame);
 
     ScriptResult<void> defineScript(const ast::ScriptDefinitionStmt& definition, Frame& frame);
-    // A stop requested from another thread fails the run with -128; checked at every call
-    // and loop pass, so the test is inline and the error is made only when it fails.
+    // A stop requested from another thread fails the run with -128 (stopped()); checked at
+    // every call and loop pass, so the test is inline and the error is made only when it
+    // fails.
+    bool stopRequested() const { return interrupt_->load(std::memory_order_relaxed); }
     [[gnu::always_inline]] ScriptResult<void> checkInterrupt() const {
-        if (!interrupt_->load(std::memory_order_relaxed)) [[likely]]
+        if (!stopRequested()) [[likely]]
             return {};
         return stopped();
     }
     static ScriptError stopped();
-    bool stopRequested() const { return interrupt_->load(std::memory_order_relaxed); }
 
     // Expressions (evaluate.cpp)
     ScriptResult<Value> evaluate(const ast::Expr& expr, Frame& frame);
