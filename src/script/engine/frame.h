@@ -17,7 +17,6 @@ struct Frame {
     Value target;            // the `tell` target; Nothing means me
     Value result;            // the value of the last statement evaluated
     Value returned;          // what `return` gave
-    size_t scopeBase = 0;    // the machine's open scopes when the handler started
 };
 
 }  // namespace quorvik::script

@@ -175,7 +175,7 @@ class Interpreter {
 
     // The slots of running frames and of arguments being gathered.
     ValueStack stack_;
-    Machine machine_{*this};
+    Machine machine_{*this, *interrupt_};
 };
 
 }  // namespace quorvik::script

@@ -145,13 +145,13 @@ ScriptResult<void> Machine::setLoopVariable(const Instruction& instruction, Valu
     return interpreter_.assignVariable(*repeat.variable, std::move(value), frame);
 }
 
-ScriptResult<Flow> Machine::runCatching(const Chunk& chunk, Frame& frame) {
+ScriptResult<Flow> Machine::runCatching(const Chunk& chunk, Frame& frame, size_t outerScopes) {
     uint32_t pc = 0;
     for (;;) {
         auto flow = runFrom(chunk, frame, pc, &pc);
         if (flow) return flow;
         // A stop requested from outside is not the script's to catch.
-        if (interpreter_.interrupt_->load(std::memory_order_relaxed)) return flow;
+        if (stopRequested_.load(std::memory_order_relaxed)) return flow;
         const uint32_t failed = pc - 1;
         const int32_t number = flow.error().number;
         const auto entry =
@@ -160,7 +160,7 @@ ScriptResult<Flow> Machine::runCatching(const Chunk& chunk, Frame& frame) {
                        (!c.statement->onlyNumber || *c.statement->onlyNumber == number);
             });
         if (entry == chunk.catches.end()) return flow;
-        endScopesDownTo(frame.scopeBase + entry->scopeDepth, frame);
+        endScopesDownTo(outerScopes + entry->scopeDepth, frame);
         if (!entry->statement->hasHandler) {
             pc = entry->after;
             continue;
@@ -457,7 +457,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
             case Op::End:
                 return Flow::Normal;
             case Op::Interrupted:
-                if (interpreter_.stopRequested()) [[unlikely]]
+                if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]]
                     return withRange(Interpreter::stopped(), instruction.stmt->range);
                 break;
             case Op::TimesStart: {
@@ -476,7 +476,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                     break;
                 }
                 registers[instruction.a] = Value::real(passesLeft - 1);
-                if (interpreter_.stopRequested()) [[unlikely]]
+                if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]]
                     return withRange(Interpreter::stopped(), instruction.stmt->range);
                 break;
             }
@@ -493,7 +493,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 }
                 const auto& repeat = static_cast<const ast::RepeatStmt&>(*instruction.stmt);
                 TRY(setLoopVariable(instruction, state[0], frame));
-                if (interpreter_.stopRequested()) [[unlikely]]
+                if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]]
                     return withRange(Interpreter::stopped(), repeat.range);
                 break;
             }
@@ -539,7 +539,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                         if (last.container.heapObject() == state[0].heapObject() &&
                             last.elementClass == ElementClass::Item) {
                             last.index = int64_t(index);
-                            if (interpreter_.stopRequested()) [[unlikely]]
+                            if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]]
                                 return withRange(Interpreter::stopped(), instruction.stmt->range);
                             break;
                         }
@@ -549,7 +549,7 @@ ScriptResult<Flow> Machine::runFrom(const Chunk& chunk, Frame& frame, uint32_t p
                 Value reference = Value::object(
                     new ReferenceObject(state[0], ElementClass::Item, int64_t(index)));
                 TRY(setLoopVariable(instruction, std::move(reference), frame));
-                if (interpreter_.stopRequested()) [[unlikely]]
+                if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]]
                     return withRange(Interpreter::stopped(), repeat.range);
                 break;
             }

@@ -3,6 +3,7 @@
 // calls, assignments and the expressions without instructions it asks the interpreter.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,7 +24,9 @@ enum class Flow : uint8_t { Normal, Return };
 
 class Machine {
   public:
-    explicit Machine(Interpreter& interpreter) : interpreter_(interpreter) {}
+    // `stopRequested` is the interpreter's stop flag, which loops test on every pass.
+    Machine(Interpreter& interpreter, const std::atomic<bool>& stopRequested)
+        : interpreter_(interpreter), stopRequested_(stopRequested) {}
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -31,19 +34,19 @@ class Machine {
     // it ends, so the caller sees its own target and text attributes again. Inline: every
     // handler call comes through here.
     ScriptResult<Flow> run(const bytecode::Chunk& chunk, Frame& frame) {
-        frame.scopeBase = openScopes_;
-        auto flow =
-            chunk.catches.empty() ? runFrom(chunk, frame, 0, nullptr) : runCatching(chunk, frame);
+        const size_t outerScopes = openScopes_;
+        auto flow = chunk.catches.empty() ? runFrom(chunk, frame, 0, nullptr)
+                                          : runCatching(chunk, frame, outerScopes);
         // A return or an error leaves the scopes of the body open.
-        if (openScopes_ != frame.scopeBase) [[unlikely]]
-            endScopesDownTo(frame.scopeBase, frame);
+        if (openScopes_ != outerScopes) [[unlikely]]
+            endScopesDownTo(outerScopes, frame);
         return flow;
     }
 
   private:
     // Runs a body that has `try` statements: an error inside one goes to its `on error`
-    // or past it.
-    ScriptResult<Flow> runCatching(const bytecode::Chunk& chunk, Frame& frame);
+    // or past it, with the scopes opened since outerScopes inside the `try` ended.
+    ScriptResult<Flow> runCatching(const bytecode::Chunk& chunk, Frame& frame, size_t outerScopes);
     // Runs from pc until the body ends or fails; on failure *failedAt (when given) is the
     // position past the failing step.
     ScriptResult<Flow> runFrom(const bytecode::Chunk& chunk, Frame& frame, uint32_t pc,
@@ -97,6 +100,7 @@ class Machine {
     void endScopesDownTo(size_t depth, Frame& frame);
 
     Interpreter& interpreter_;
+    const std::atomic<bool>& stopRequested_;
     // The open scopes of all running frames, innermost last.
     std::vector<SavedScope> scopes_;
     // scopes_.size(), kept apart: every handler call reads it twice, and a counter is cheaper
