@@ -6,6 +6,7 @@
 #include "platform/file_manager.h"
 #include "platform/image.h"
 #include "platform/input_state.h"
+#include "platform/keyboard_layout.h"
 #include "platform/power_events.h"
 #include "platform/screens.h"
 #include "platform/status_bar.h"
@@ -22,6 +23,7 @@ class Platform {
     virtual Workspace& workspace() = 0;
     virtual Screens& screens() = 0;
     virtual InputState& input() = 0;
+    virtual const KeyboardLayout& keyboardLayout() = 0;
     virtual ApplicationControl& application() = 0;
     virtual StatusBar& statusBar() = 0;
     virtual ImageLoader& images() = 0;

@@ -8,6 +8,7 @@
 #include "platform/desktop/logind_power_events.h"
 #include "platform/desktop/status_notifier_item.h"
 #include "platform/desktop/x11_input_state.h"
+#include "platform/desktop/x11_keyboard_layout.h"
 #include "platform/desktop/x11_workspace.h"
 #include "platform/gio_file_manager.h"
 #include "platform/glib_handles.h"
@@ -49,6 +50,7 @@ struct DesktopPlatform::Services {
     std::unique_ptr<X11Workspace> workspace;
     std::unique_ptr<GdkScreens> screens;
     std::unique_ptr<X11InputState> input;
+    std::unique_ptr<X11KeyboardLayout> keyboardLayout;
     std::unique_ptr<DesktopApplicationControl> application;
     PixbufImageLoader images;
     GioFileManager fileManager{images};
@@ -73,6 +75,9 @@ Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::open(Options options) 
     auto input = X11InputState::open();
     if (!input) return fail(input.error().message);
     services->input = std::move(*input);
+    auto keyboardLayout = X11KeyboardLayout::open();
+    if (!keyboardLayout) return fail(keyboardLayout.error().message);
+    services->keyboardLayout = std::move(*keyboardLayout);
     services->application =
         std::make_unique<DesktopApplicationControl>(services->mainLoop, std::move(options.self));
     services->tray = std::make_unique<SniStatusBar>(
@@ -96,6 +101,9 @@ Screens& DesktopPlatform::screens() {
 }
 InputState& DesktopPlatform::input() {
     return *services_->input;
+}
+const KeyboardLayout& DesktopPlatform::keyboardLayout() {
+    return *services_->keyboardLayout;
 }
 ApplicationControl& DesktopPlatform::application() {
     return *services_->application;

@@ -1,6 +1,6 @@
 // The desktop backend: the program on a real Linux desktop. The status item goes to the
 // panel's tray over D-Bus, menus shown at a point and the screens come from GTK, and the
-// running applications, pointer and keys from X11.
+// running applications, pointer, keys and keyboard layout from X11.
 #pragma once
 
 #include <functional>
@@ -29,6 +29,7 @@ class DesktopPlatform final : public Platform {
     Workspace& workspace() override;
     Screens& screens() override;
     InputState& input() override;
+    const KeyboardLayout& keyboardLayout() override;
     ApplicationControl& application() override;
     MainLoop& mainLoop() override;
     StatusBar& statusBar() override;

@@ -10,6 +10,7 @@
 
 #include "platform/gio_file_manager.h"
 #include "platform/headless/headless_status_bar.h"
+#include "platform/headless/us_keyboard_layout.h"
 #include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
 #include "platform/platform.h"
@@ -109,6 +110,7 @@ class HeadlessPlatform final : public Platform {
     Workspace& workspace() override { return workspace_; }
     Screens& screens() override { return screens_; }
     InputState& input() override { return input_; }
+    const KeyboardLayout& keyboardLayout() override { return keyboardLayout_; }
     ApplicationControl& application() override { return application_; }
     MainLoop& mainLoop() override { return mainLoop_; }
     StatusBar& statusBar() override { return statusBar_; }
@@ -130,6 +132,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessWorkspace workspace_;
     HeadlessScreens screens_;
     HeadlessInputState input_;
+    UsKeyboardLayout keyboardLayout_;
     HeadlessApplicationControl application_{mainLoop_};
     HeadlessStatusBar statusBar_;
     PixbufImageLoader images_;

@@ -34,6 +34,7 @@ class TrayPlatform final : public Platform {
     Workspace& workspace() override { return headless_.workspace(); }
     Screens& screens() override { return headless_.screens(); }
     InputState& input() override { return headless_.input(); }
+    const KeyboardLayout& keyboardLayout() override { return headless_.keyboardLayout(); }
     ApplicationControl& application() override { return headless_.application(); }
     MainLoop& mainLoop() override { return headless_.mainLoop(); }
     StatusBar& statusBar() override { return tray_; }
