@@ -1,0 +1,35 @@
+// The headless backend's hot keys: registrations kept in memory, pressed by whoever drives
+// the backend (the console's `hotkey`, tests). A combination can be marked as held by
+// another program, which refuses it as a desktop would.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/global_hot_keys.h"
+
+namespace quorvik::platform::headless {
+
+class HeadlessHotKeys final : public GlobalHotKeys {
+  public:
+    std::optional<Registration> registerHotKey(KeyCombination combination,
+                                               std::function<void()> pressed) override;
+    void unregisterHotKey(Registration registration) override;
+
+    // Calls every registration of the combination; false when none has it.
+    bool press(const KeyCombination& combination);
+    // From now on the combination is held elsewhere: registering it fails.
+    void holdElsewhere(const KeyCombination& combination) { heldElsewhere_.push_back(combination); }
+    size_t registrationCount() const { return registrations_.size(); }
+
+  private:
+    struct Entry {
+        KeyCombination combination;
+        std::function<void()> pressed;
+    };
+    std::map<Registration, Entry> registrations_;
+    std::vector<KeyCombination> heldElsewhere_;
+    Registration next_ = 1;
+};
+
+}  // namespace quorvik::platform::headless

@@ -1,0 +1,131 @@
+#include "triggers/hot_keys.h"
+
+#include <algorithm>
+
+#include "core/base/ascii.h"
+#include "core/value/number_reading.h"
+#include "core/value/record_keys.h"
+#include "core/value/value_conversion.h"
+
+namespace quorvik::triggers {
+
+namespace {
+
+struct ModifierName {
+    std::string_view name;
+    uint32_t bit;
+};
+
+// In the order log lines write them.
+constexpr ModifierName kModifierNames[] = {
+    {"command", platform::hot_key_modifier::kCommand},
+    {"control", platform::hot_key_modifier::kControl},
+    {"option", platform::hot_key_modifier::kOption},
+    {"shift", platform::hot_key_modifier::kShift},
+};
+
+// The bits of the modifier names in a list (other names and other values count nothing).
+uint32_t modifiersOf(const ScriptValue* value) {
+    uint32_t modifiers = 0;
+    const ScriptList* names = value ? value->list() : nullptr;
+    if (!names) return 0;
+    for (const ScriptValue& item : *names) {
+        const std::string* text = item.text();
+        if (!text) continue;
+        const std::string lowered = asciiLowered(*text);
+        for (const ModifierName& modifier : kModifierNames) {
+            if (modifier.name == lowered) modifiers |= modifier.bit;
+        }
+    }
+    return modifiers;
+}
+
+}  // namespace
+
+HotKeys::HotKeys(platform::GlobalHotKeys& platformKeys, KeyNames& keyNames, core::RunHandler run,
+                 Log log)
+    : platformKeys_(platformKeys),
+      keyNames_(keyNames),
+      run_(std::move(run)),
+      log_(std::move(log)) {}
+
+HotKeys::~HotKeys() {
+    for (const Registered& hotKey : registered_)
+        platformKeys_.unregisterHotKey(hotKey.registration);
+}
+
+void HotKeys::registerHotKeys(const ScriptList& entries) {
+    for (const ScriptValue& entry : entries) {
+        if (const ScriptRecord* record = expectedRecord(entry)) registerEntry(*record);
+    }
+}
+
+void HotKeys::registerEntry(const ScriptRecord& original) {
+    const ScriptRecord entry = lowercaseKeyDictionary(original);
+    const ScriptValue* nameValue = entry.find("name");
+    const std::string* name = nameValue ? nameValue->text() : nullptr;
+    if (const ScriptValue* enable = entry.find("enable")) {
+        if (integerValueOf(*enable) == 0) {
+            if (name) removeHotKey(*name);
+            return;
+        }
+    }
+    int64_t code = -1;
+    std::string keyName;
+    if (const ScriptValue* keycode = entry.find("keycode"))
+        code = integerValueOf(*keycode).value_or(-1);
+    if (const ScriptValue* keychar = entry.find("keychar")) {
+        const std::string* text = keychar->text();
+        keyName = text ? *text : std::string();
+        code = keyNames_.codeOf(keyName);
+    }
+    const uint32_t modifiers = modifiersOf(entry.find("modifierkeylist"));
+    // Without a name, a known key or a modifier there is nothing to register.
+    if (!name || name->empty() || code < 0 || code >= kNoKeyCode || modifiers == 0) return;
+
+    const platform::KeyCombination combination{uint16_t(code), modifiers};
+    const std::string handler = "doHotKey" + *name;
+    auto registration =
+        platformKeys_.registerHotKey(combination, [run = run_, handler] { run(handler, {}); });
+    if (!registration) {
+        if (keyName.empty()) keyName = "key code " + std::to_string(code);
+        log_("hot key " + *name + " (" + describeCombination(combination, keyName) +
+             ") is not registered: another program holds the combination, or the session has "
+             "no global keys");
+        return;
+    }
+    registered_.push_back({*name, combination, *registration});
+}
+
+void HotKeys::removeHotKeys(const ScriptList& names) {
+    for (const ScriptValue& name : names) {
+        if (const std::string* text = name.text()) removeHotKey(*text);
+    }
+}
+
+void HotKeys::removeHotKey(std::string_view name) {
+    const auto found = std::find_if(registered_.begin(), registered_.end(),
+                                    [&](const Registered& hotKey) { return hotKey.name == name; });
+    if (found == registered_.end()) return;
+    platformKeys_.unregisterHotKey(found->registration);
+    registered_.erase(found);
+}
+
+std::vector<platform::KeyCombination> HotKeys::combinationsOf(std::string_view name) const {
+    std::vector<platform::KeyCombination> combinations;
+    for (const Registered& hotKey : registered_) {
+        if (hotKey.name == name) combinations.push_back(hotKey.combination);
+    }
+    return combinations;
+}
+
+std::string describeCombination(const platform::KeyCombination& combination,
+                                std::string_view keyName) {
+    std::string text;
+    for (const ModifierName& modifier : kModifierNames) {
+        if (combination.modifiers & modifier.bit) text.append(modifier.name).append("-");
+    }
+    return text.append(keyName);
+}
+
+}  // namespace quorvik::triggers
