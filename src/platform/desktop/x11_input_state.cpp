@@ -1,19 +1,15 @@
 #include "platform/desktop/x11_input_state.h"
 
 #include <array>
-#include <cstdlib>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include "platform/desktop/x11_display.h"
+
 namespace quorvik::platform::desktop {
 
 namespace {
-
-struct DisplayClose {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPointer = std::unique_ptr<Display, DisplayClose>;
 
 // X keycodes are evdev codes plus 8.
 constexpr unsigned kEisuKeycode = 123 + 8;  // KEY_HANJA
@@ -48,15 +44,7 @@ struct X11InputState::State {
 };
 
 Result<std::unique_ptr<X11InputState>> X11InputState::open(const std::string& displayName) {
-    DisplayPointer display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
-    if (!display) {
-        const char* shown = displayName.empty() ? std::getenv("DISPLAY") : displayName.c_str();
-        return fail("cannot connect to the X display \"" + std::string(shown ? shown : "") + "\"");
-    }
-    int opcode = 0, event = 0, error = 0;
-    int major = XkbMajorVersion, minor = XkbMinorVersion;
-    if (!XkbQueryExtension(display.get(), &opcode, &event, &error, &major, &minor))
-        return fail("the X server has no XKEYBOARD extension");
+    DisplayPointer display = TRY(openDisplayWithXkb(displayName));
     auto state = std::make_unique<State>();
     state->display = std::move(display);
     return std::unique_ptr<X11InputState>(new X11InputState(std::move(state)));

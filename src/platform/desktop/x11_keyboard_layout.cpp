@@ -1,38 +1,20 @@
 #include "platform/desktop/x11_keyboard_layout.h"
 
-#include <cstdlib>
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "platform/desktop/x11_display.h"
 #include "platform/virtual_key_codes.h"
 
 namespace quorvik::platform::desktop {
-
-namespace {
-
-struct DisplayClose {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPointer = std::unique_ptr<Display, DisplayClose>;
-
-}  // namespace
 
 struct X11KeyboardLayout::State {
     DisplayPointer display;
 };
 
 Result<std::unique_ptr<X11KeyboardLayout>> X11KeyboardLayout::open(const std::string& displayName) {
-    DisplayPointer display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
-    if (!display) {
-        const char* shown = displayName.empty() ? std::getenv("DISPLAY") : displayName.c_str();
-        return fail("cannot connect to the X display \"" + std::string(shown ? shown : "") + "\"");
-    }
-    int opcode = 0, event = 0, error = 0;
-    int major = XkbMajorVersion, minor = XkbMinorVersion;
-    if (!XkbQueryExtension(display.get(), &opcode, &event, &error, &major, &minor))
-        return fail("the X server has no XKEYBOARD extension");
+    DisplayPointer display = TRY(openDisplayWithXkb(displayName));
     auto state = std::make_unique<State>();
     state->display = std::move(display);
     return std::unique_ptr<X11KeyboardLayout>(new X11KeyboardLayout(std::move(state)));

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <glib-unix.h>
 #include <glib.h>
 
+#include "platform/desktop/x11_display.h"
 #include "platform/desktop_entry_index.h"
 #include "platform/glib_handles.h"
 
@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // ---- Owners of X11 resources ----
-
-struct DisplayClose {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPointer = std::unique_ptr<Display, DisplayClose>;
 
 struct XFreeMemory {
     void operator()(void* memory) const { XFree(memory); }
@@ -308,11 +303,7 @@ struct X11Workspace::State {
 };
 
 Result<std::unique_ptr<X11Workspace>> X11Workspace::open(const std::string& displayName) {
-    DisplayPointer display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
-    if (!display) {
-        const char* shown = displayName.empty() ? std::getenv("DISPLAY") : displayName.c_str();
-        return fail("cannot connect to the X display \"" + std::string(shown ? shown : "") + "\"");
-    }
+    DisplayPointer display = TRY(openDisplay(displayName));
     auto state = std::make_unique<State>();
     Display* x = display.get();
     state->display = std::move(display);
