@@ -1,11 +1,14 @@
 // System-wide keyboard shortcuts: a key combination that, pressed anywhere, calls back the
-// program. The desktop grabs it on the root window; the headless backend keeps the
-// registrations so that its console can press them.
+// program. On X11 the desktop grabs it on the root window; in a Wayland session it asks the
+// desktop portal; the headless backend keeps the registrations so that its console can press
+// them.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <string_view>
+
+#include "core/base/result.h"
 
 namespace quorvik::platform {
 
@@ -23,16 +26,26 @@ struct KeyCombination {
     bool operator==(const KeyCombination&) const = default;
 };
 
+// Why a combination was not registered.
+enum class HotKeyRefusal {
+    HeldElsewhere,  // another program (or the desktop) has grabbed it
+    NoSuchKey,      // the keyboard has no key for the virtual key code
+    NoGlobalKeys,   // the session offers no global keys at all (the backend says so once)
+};
+
 class GlobalHotKeys {
   public:
     using Registration = uint64_t;
 
     virtual ~GlobalHotKeys() = default;
 
-    // Calls `pressed` on the main loop whenever the combination goes down; nothing when the
-    // combination cannot be had (another program holds it, the session has no global keys).
-    virtual std::optional<Registration> registerHotKey(KeyCombination combination,
-                                                       std::function<void()> pressed) = 0;
+    // Calls `pressed` on the main loop whenever the combination goes down (not when it is
+    // released). The name describes the shortcut where the desktop shows it (the portal's
+    // settings). A refused combination calls nothing.
+    virtual Result<Registration, HotKeyRefusal> registerHotKey(std::string_view name,
+                                                               KeyCombination combination,
+                                                               std::function<void()> pressed) = 0;
+    // Gives the combination back; an unknown registration is ignored.
     virtual void unregisterHotKey(Registration registration) = 0;
 };
 

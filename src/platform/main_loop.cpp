@@ -97,6 +97,10 @@ gboolean Timer::fireState(gpointer data) {
     return state->repeats && state->active ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
+gboolean Timer::fireStateOnReadable(gint, guint, gpointer data) {
+    return fireState(data);
+}
+
 void Timer::deleteState(gpointer data) {
     delete static_cast<std::shared_ptr<Timer::State>*>(data);
 }
@@ -174,6 +178,18 @@ Timer MainLoop::watchSignal(int signal, std::function<void()> handler) {
     state->source = g_unix_signal_source_new(signal);
     g_source_set_callback(state->source, Timer::fireState, new std::shared_ptr<Timer::State>(state),
                           Timer::deleteState);
+    g_source_attach(state->source, loop_->context);
+    return Timer(std::move(state));
+}
+
+Timer MainLoop::watchReadable(int fileDescriptor, std::function<void()> handler) {
+    auto state = std::make_shared<Timer::State>();
+    state->fire = std::move(handler);
+    state->repeats = true;
+    state->source =
+        g_unix_fd_source_new(fileDescriptor, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR));
+    g_source_set_callback(state->source, G_SOURCE_FUNC(Timer::fireStateOnReadable),
+                          new std::shared_ptr<Timer::State>(state), Timer::deleteState);
     g_source_attach(state->source, loop_->context);
     return Timer(std::move(state));
 }

@@ -31,6 +31,7 @@ class Timer {
     explicit Timer(std::shared_ptr<State> state) : state_(std::move(state)) {}
     // The loop's callbacks for a timer's source: fire it, and drop the source's hold on it.
     static int fireState(void* data);
+    static int fireStateOnReadable(int fileDescriptor, unsigned condition, void* data);
     static void deleteState(void* data);
     std::shared_ptr<State> state_;
 };
@@ -59,6 +60,11 @@ class MainLoop {
     // Runs the handler on the main thread each time the process receives the signal
     // (SIGTERM, SIGINT, SIGHUP...), for as long as the returned handle lives.
     [[nodiscard]] Timer watchSignal(int signal, std::function<void()> handler);
+
+    // Runs the handler on the main thread each time the file descriptor has something to
+    // read (or has hung up), for as long as the returned handle lives. The handler reads;
+    // the descriptor stays open.
+    [[nodiscard]] Timer watchReadable(int fileDescriptor, std::function<void()> handler);
 
     // Runs the handler on the main thread with each line (without its line break) that
     // can be read from the file descriptor, then once with none at its end; for as long as

@@ -25,6 +25,10 @@ class Workspace {
     // Every running application with a window, in the desktop's order (on X11 the order of
     // the client list, oldest first).
     virtual std::vector<RunningApplication> runningApplications() const = 0;
+
+    // Brings the application's most recent window to the front and gives it the keyboard;
+    // false when the process has no window. The desktop may take a moment to follow.
+    virtual bool activateApplication(int64_t processIdentifier) = 0;
 };
 
 }  // namespace quorvik::platform

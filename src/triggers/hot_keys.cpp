@@ -40,6 +40,20 @@ uint32_t modifiersOf(const ScriptValue* value) {
     return modifiers;
 }
 
+// What a log line says about a refusal; none for a session without global keys, which the
+// backend reports once for all.
+const char* refusalReason(platform::HotKeyRefusal refusal) {
+    switch (refusal) {
+        case platform::HotKeyRefusal::HeldElsewhere:
+            return "another program holds the combination";
+        case platform::HotKeyRefusal::NoSuchKey:
+            return "the keyboard has no such key";
+        case platform::HotKeyRefusal::NoGlobalKeys:
+            return nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HotKeys::HotKeys(platform::GlobalHotKeys& platformKeys, KeyNames& keyNames, core::RunHandler run,
@@ -50,8 +64,9 @@ HotKeys::HotKeys(platform::GlobalHotKeys& platformKeys, KeyNames& keyNames, core
       log_(std::move(log)) {}
 
 HotKeys::~HotKeys() {
-    for (const Registered& hotKey : registered_)
-        platformKeys_.unregisterHotKey(hotKey.registration);
+    for (const Declared& hotKey : declared_) {
+        if (hotKey.registration) platformKeys_.unregisterHotKey(*hotKey.registration);
+    }
 }
 
 void HotKeys::registerHotKeys(const ScriptList& entries) {
@@ -85,16 +100,25 @@ void HotKeys::registerEntry(const ScriptRecord& original) {
 
     const platform::KeyCombination combination{uint16_t(code), modifiers};
     const std::string handler = "doHotKey" + *name;
-    auto registration =
-        platformKeys_.registerHotKey(combination, [run = run_, handler] { run(handler, {}); });
-    if (!registration) {
+    auto registration = platformKeys_.registerHotKey(*name, combination,
+                                                     [run = run_, handler] { run(handler, {}); });
+    std::optional<platform::GlobalHotKeys::Registration> registered;
+    if (registration) {
+        registered = *registration;
+    } else if (const char* why = refusalReason(registration.error())) {
         if (keyName.empty()) keyName = "key code " + std::to_string(code);
         log_("hot key " + *name + " (" + describeCombination(combination, keyName) +
-             ") is not registered: another program holds the combination, or the session has "
-             "no global keys");
-        return;
+             ") is not registered: " + why);
     }
-    registered_.push_back({*name, combination, *registration});
+    // Kept also when refused: `quorvik hotkey` can still fire it by name.
+    declared_.push_back({*name, combination, registered});
+}
+
+bool HotKeys::fire(std::string_view name) {
+    const bool declared = std::any_of(declared_.begin(), declared_.end(),
+                                      [&](const Declared& hotKey) { return hotKey.name == name; });
+    if (declared) run_("doHotKey" + std::string(name), {});
+    return declared;
 }
 
 void HotKeys::removeHotKeys(const ScriptList& names) {
@@ -104,17 +128,17 @@ void HotKeys::removeHotKeys(const ScriptList& names) {
 }
 
 void HotKeys::removeHotKey(std::string_view name) {
-    const auto found = std::find_if(registered_.begin(), registered_.end(),
-                                    [&](const Registered& hotKey) { return hotKey.name == name; });
-    if (found == registered_.end()) return;
-    platformKeys_.unregisterHotKey(found->registration);
-    registered_.erase(found);
+    const auto found = std::find_if(declared_.begin(), declared_.end(),
+                                    [&](const Declared& hotKey) { return hotKey.name == name; });
+    if (found == declared_.end()) return;
+    if (found->registration) platformKeys_.unregisterHotKey(*found->registration);
+    declared_.erase(found);
 }
 
 std::vector<platform::KeyCombination> HotKeys::combinationsOf(std::string_view name) const {
     std::vector<platform::KeyCombination> combinations;
-    for (const Registered& hotKey : registered_) {
-        if (hotKey.name == name) combinations.push_back(hotKey.combination);
+    for (const Declared& hotKey : declared_) {
+        if (hotKey.name == name && hotKey.registration) combinations.push_back(hotKey.combination);
     }
     return combinations;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +30,23 @@ class HotKeys {
     // a known key or a modifier registers nothing. A second entry of a name adds a second
     // combination for the same handler.
     void registerHotKeys(const ScriptList& entries);
-    // Each name's first registration goes; names without one are skipped.
+    // Each name's first entry goes (and its registration); names without one are skipped.
     void removeHotKeys(const ScriptList& names);
 
-    // The combinations registered for a name, in the order they came.
+    // Runs the handler of a declared hot key, as a press would (`quorvik hotkey`, the
+    // desktop's own shortcut settings); false when no entry declared the name. A declared
+    // hot key fires so even when the platform refused its combination.
+    bool fire(std::string_view name);
+
+    // The combinations registered with the platform for a name, in the order they came.
     std::vector<platform::KeyCombination> combinationsOf(std::string_view name) const;
 
   private:
-    struct Registered {
+    // An entry that named a known key and modifiers; registered unless the platform refused.
+    struct Declared {
         std::string name;
         platform::KeyCombination combination;
-        platform::GlobalHotKeys::Registration registration;
+        std::optional<platform::GlobalHotKeys::Registration> registration;
     };
 
     void registerEntry(const ScriptRecord& entry);
@@ -49,7 +56,7 @@ class HotKeys {
     KeyNames& keyNames_;
     core::RunHandler run_;
     Log log_;
-    std::vector<Registered> registered_;
+    std::vector<Declared> declared_;
 };
 
 // How a combination is written in log lines: "control-option-k", "command-f5".

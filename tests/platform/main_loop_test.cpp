@@ -109,6 +109,25 @@ TEST(MainLoop, LinesOfADescriptorArriveOneByOneThenItsEnd) {
     ::close(ends[0]);
 }
 
+TEST(MainLoop, AReadableDescriptorCallsItsHandlerUntilTheWatchIsCancelled) {
+    MainLoop loop;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::string read;
+    Timer watch = loop.watchReadable(ends[0], [&] {
+        char buffer[16];
+        const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+        if (count > 0) read.append(buffer, size_t(count));
+    });
+    ASSERT_EQ(::write(ends[1], "ab", 2), 2);
+    EXPECT_TRUE(loop.iterateUntil([&] { return read == "ab"; }));
+    watch.cancel();
+    ASSERT_EQ(::write(ends[1], "c", 1), 1);
+    EXPECT_FALSE(loop.iterateUntil([&] { return read != "ab"; }, 50ms));
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
 TEST(MainLoop, ASignalRunsItsHandlerOnTheLoop) {
     MainLoop loop;
     int received = 0;

@@ -97,8 +97,8 @@ TEST_F(HotKeysTest, APressRunsTheHandlerNamedAfterTheHotKey) {
     hotKeys_.registerHotKeys({entry({{"name", text("Go")},
                                      {"keychar", text("k")},
                                      {"modifierkeylist", modifiers({"control", "option"})}})});
-    EXPECT_TRUE(platformKeys_.press({40, modifier::kControl | modifier::kOption}));
-    EXPECT_FALSE(platformKeys_.press({40, modifier::kControl}));
+    EXPECT_TRUE(platformKeys_.press(KeyCombination{40, modifier::kControl | modifier::kOption}));
+    EXPECT_FALSE(platformKeys_.press(KeyCombination{40, modifier::kControl}));
     EXPECT_EQ(ran_, std::vector<std::string>{"doHotKeyGo"});
 }
 
@@ -114,7 +114,7 @@ TEST_F(HotKeysTest, RemovingTakesTheFirstRegistrationOfANameAtATime) {
     hotKeys_.removeHotKeys({text("Go"), text("Nothing"), ScriptValue::ofInteger(1)});
     const std::vector<KeyCombination> left{{11, modifier::kCommand}};
     EXPECT_EQ(hotKeys_.combinationsOf("Go"), left);
-    EXPECT_FALSE(platformKeys_.press({0, modifier::kCommand}));
+    EXPECT_FALSE(platformKeys_.press(KeyCombination{0, modifier::kCommand}));
     // "enable" 0 removes too.
     hotKeys_.registerHotKeys(
         {entry({{"name", text("Go")}, {"enable", ScriptValue::ofInteger(0)}})});
@@ -132,10 +132,28 @@ TEST_F(HotKeysTest, ACombinationHeldElsewhereIsLoggedAndTheOthersStillWork) {
                                      {"modifierkeylist", modifiers({"option", "control"})}})});
     EXPECT_EQ(logged_, std::vector<std::string>{
                            "hot key Taken (control-option-k) is not registered: another program "
-                           "holds the combination, or the session has no global keys"});
+                           "holds the combination"});
     EXPECT_TRUE(hotKeys_.combinationsOf("Taken").empty());
-    EXPECT_TRUE(platformKeys_.press({38, modifier::kControl | modifier::kOption}));
+    EXPECT_TRUE(platformKeys_.press(KeyCombination{38, modifier::kControl | modifier::kOption}));
     EXPECT_EQ(ran_, std::vector<std::string>{"doHotKeyFree"});
+}
+
+TEST_F(HotKeysTest, FiringByNameRunsEveryDeclaredHotKeyEvenARefusedOne) {
+    platformKeys_.holdElsewhere({40, modifier::kControl | modifier::kOption});
+    hotKeys_.registerHotKeys({entry({{"name", text("Taken")},
+                                     {"keychar", text("k")},
+                                     {"modifierkeylist", modifiers({"option", "control"})}}),
+                              entry({{"name", text("Free")},
+                                     {"keychar", text("j")},
+                                     {"modifierkeylist", modifiers({"control"})}}),
+                              entry({{"name", text("NoKey")}, {"keychar", text("?!")}})});
+    EXPECT_TRUE(hotKeys_.fire("Taken"));
+    EXPECT_TRUE(hotKeys_.fire("Free"));
+    EXPECT_FALSE(hotKeys_.fire("NoKey"));  // never declared: no usable key
+    EXPECT_FALSE(hotKeys_.fire("free"));   // names are compared exactly
+    hotKeys_.removeHotKeys({text("Taken")});
+    EXPECT_FALSE(hotKeys_.fire("Taken"));
+    EXPECT_EQ(ran_, (std::vector<std::string>{"doHotKeyTaken", "doHotKeyFree"}));
 }
 
 TEST_F(HotKeysTest, ThousandsOfHotKeysComeAndGo) {

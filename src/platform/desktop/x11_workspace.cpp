@@ -1,11 +1,13 @@
 #include "platform/desktop/x11_workspace.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -24,59 +26,6 @@ namespace quorvik::platform::desktop {
 namespace fs = std::filesystem;
 
 namespace {
-
-// ---- Owners of X11 resources ----
-
-struct XFreeMemory {
-    void operator()(void* memory) const { XFree(memory); }
-};
-template <typename T>
-using XMemory = std::unique_ptr<T, XFreeMemory>;
-
-// Catches the protocol errors of one connection while it lives, so that reading a window
-// that was destroyed a moment ago (BadWindow) is an answer rather than Xlib's default of
-// ending the process. Xlib has a single process-wide error handler that takes no user data,
-// so the trap that is current on this thread is found through a thread-local pointer.
-// Errors of other connections go to the handler that was installed before.
-class ErrorTrap {
-  public:
-    explicit ErrorTrap(Display* display) : display_(display), outer_(current_) {
-        current_ = this;
-        previous_ = XSetErrorHandler(&ErrorTrap::handle);
-    }
-    ~ErrorTrap() {
-        XSetErrorHandler(previous_);
-        current_ = outer_;
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    // Whether an error arrived since the last call. Only requests that wait for their
-    // reply report their errors in time for this; the reads here all do.
-    bool takeCaught() { return std::exchange(caught_, false); }
-
-  private:
-    static int handle(Display* display, XErrorEvent* event) {
-        for (ErrorTrap* trap = current_; trap; trap = trap->outer_) {
-            if (trap->display_ == display) {
-                trap->caught_ = true;
-                return 0;
-            }
-        }
-        ErrorTrap* outermost = current_;
-        while (outermost && outermost->outer_)
-            outermost = outermost->outer_;
-        return outermost && outermost->previous_ ? outermost->previous_(display, event) : 0;
-    }
-
-    static thread_local ErrorTrap* current_;
-    Display* display_;
-    ErrorTrap* outer_;
-    XErrorHandler previous_ = nullptr;
-    bool caught_ = false;
-};
-
-thread_local ErrorTrap* ErrorTrap::current_ = nullptr;
 
 // ---- Reading window properties ----
 
@@ -323,6 +272,37 @@ Result<std::unique_ptr<X11Workspace>> X11Workspace::open(const std::string& disp
     state->connectionWatch = SourceId(
         g_unix_fd_add(ConnectionNumber(x), G_IO_IN, &State::onConnectionReadable, state.get()));
     return std::unique_ptr<X11Workspace>(new X11Workspace(std::move(state)));
+}
+
+bool X11Workspace::activateApplication(int64_t processIdentifier) {
+    State& state = *state_;
+    state.processEvents();
+    Window target = None;
+    for (const Window window : state.clients) {
+        if (state.facts.at(window).pid == processIdentifier && processIdentifier > 0)
+            target = window;
+    }
+    if (target == None) return false;
+    if (target == state.activeWindow) return true;
+    Display* x = state.display.get();
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = target;
+    message.xclient.message_type = state.atoms.activeWindow;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 2;  // the request comes from a pager-like tool: obey it
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, state.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XFlush(x);
+    constexpr auto kPatience = std::chrono::milliseconds(500);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < end) {
+        const auto active = readProperty<LongItems>(x, state.root, state.atoms.activeWindow, 1);
+        if (!active.empty() && Window(active[0]) == target) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    state.processEvents();
+    return true;
 }
 
 X11Workspace::X11Workspace(std::unique_ptr<State> state) : state_(std::move(state)) {}

@@ -39,6 +39,11 @@ class X11Workspace final : public Workspace {
     // So a call costs no X round trip.
     std::vector<RunningApplication> runningApplications() const override;
 
+    // Asks the window manager (_NET_ACTIVE_WINDOW) to activate the process's window that
+    // came last in the client list, and waits up to half a second for it to follow, so that
+    // what is sent next reaches that window.
+    bool activateApplication(int64_t processIdentifier) override;
+
   private:
     struct State;
     explicit X11Workspace(std::unique_ptr<State> state);

@@ -4,14 +4,14 @@
 
 namespace quorvik::platform::headless {
 
-std::optional<GlobalHotKeys::Registration> HeadlessHotKeys::registerHotKey(
-    KeyCombination combination, std::function<void()> pressed) {
+Result<GlobalHotKeys::Registration, HotKeyRefusal> HeadlessHotKeys::registerHotKey(
+    std::string_view name, KeyCombination combination, std::function<void()> pressed) {
     if (std::find(heldElsewhere_.begin(), heldElsewhere_.end(), combination) !=
         heldElsewhere_.end()) {
-        return std::nullopt;
+        return Failure{HotKeyRefusal::HeldElsewhere};
     }
     const Registration registration = next_++;
-    registrations_.emplace(registration, Entry{combination, std::move(pressed)});
+    registrations_.emplace(registration, Entry{std::string(name), combination, std::move(pressed)});
     return registration;
 }
 
@@ -28,6 +28,13 @@ bool HeadlessHotKeys::press(const KeyCombination& combination) {
     for (const auto& pressed : matching)
         pressed();
     return !matching.empty();
+}
+
+bool HeadlessHotKeys::press(std::string_view name) {
+    for (const auto& [registration, entry] : registrations_) {
+        if (entry.name == name) return press(KeyCombination(entry.combination));
+    }
+    return false;
 }
 
 }  // namespace quorvik::platform::headless

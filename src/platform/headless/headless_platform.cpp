@@ -1,8 +1,20 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace quorvik::platform::headless {
+
+bool HeadlessWorkspace::activateApplication(int64_t processIdentifier) {
+    const bool found = std::any_of(running_.begin(), running_.end(), [&](const auto& application) {
+        return application.processIdentifier == processIdentifier;
+    });
+    if (!found) return false;
+    for (RunningApplication& application : running_)
+        application.active = application.processIdentifier == processIdentifier;
+    return true;
+}
 
 HeadlessScreens::HeadlessScreens() {
     const Rect frame{0, 0, 1920, 1080};

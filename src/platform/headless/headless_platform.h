@@ -20,6 +20,8 @@ namespace quorvik::platform::headless {
 class HeadlessWorkspace final : public Workspace {
   public:
     std::vector<RunningApplication> runningApplications() const override { return running_; }
+    // Makes the application with the process id the active one.
+    bool activateApplication(int64_t processIdentifier) override;
     void setRunningApplications(std::vector<RunningApplication> running) {
         running_ = std::move(running);
     }
