@@ -12,6 +12,14 @@ namespace quorvik::platform {
 // Codes 0 to 127 are a keyboard's keys; a few of them have no Linux key.
 inline constexpr uint16_t kVirtualKeyCodeCount = 128;
 
+// The modifier keys, as synthetic input presses them.
+namespace virtual_key {
+inline constexpr uint16_t kCommand = 55;  // the left Super (logo) key
+inline constexpr uint16_t kShift = 56;
+inline constexpr uint16_t kOption = 58;  // the left Alt key
+inline constexpr uint16_t kControl = 59;
+}  // namespace virtual_key
+
 // The evdev code of the key, or nothing when Linux has none for it (or the code is no key).
 std::optional<uint16_t> evdevCodeOfVirtualKey(uint16_t virtualKeyCode);
 
