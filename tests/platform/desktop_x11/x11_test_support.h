@@ -70,6 +70,21 @@ class TestDisplay {
     Display* display_;
 };
 
+// Sets the server's keyboard layout (and XKB options such as "ctrl:swapcaps"), and puts
+// plain US back when it goes. setxkbmap alone does not change Xvfb's key map: the keymap it
+// prints is compiled into the server with xkbcomp.
+class ServerLayout {
+  public:
+    explicit ServerLayout(const std::string& layout, const std::string& options = {});
+    ~ServerLayout();
+    ServerLayout(const ServerLayout&) = delete;
+    ServerLayout& operator=(const ServerLayout&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_ = false;
+};
+
 // A process started from a program file, killed and reaped with its owner.
 class ChildProcess {
   public:
