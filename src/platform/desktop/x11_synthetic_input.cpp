@@ -71,17 +71,46 @@ bool keyIsDown(const std::array<char, 32>& keys, KeyCode keycode) {
     return (static_cast<unsigned char>(keys[keycode / 8]) >> (keycode % 8)) & 1;
 }
 
+// The server's key map as it is now: the keysyms of each keycode from the smallest up.
+// Xlib keeps a copy of its own for XKeysymToKeycode, but only a connection that reads its
+// events learns of a new layout, and this one reads none.
+class KeyMap {
+  public:
+    KeyMap(Display* display, int minKeycode, int maxKeycode) : minKeycode_(minKeycode) {
+        keysyms_.reset(XGetKeyboardMapping(display, KeyCode(minKeycode),
+                                           maxKeycode - minKeycode + 1, &perKeycode_));
+        if (keysyms_) keycodeCount_ = maxKeycode - minKeycode + 1;
+    }
+
+    // The first keycode with the keysym in its first column, else in its second and so on
+    // (XKeysymToKeycode's order); 0 when no key has it.
+    KeyCode keycodeOf(KeySym keysym) const {
+        for (int column = 0; column < perKeycode_; ++column) {
+            for (int index = 0; index < keycodeCount_; ++index) {
+                if (keysyms_.get()[index * perKeycode_ + column] == keysym)
+                    return KeyCode(minKeycode_ + index);
+            }
+        }
+        return 0;
+    }
+
+  private:
+    int minKeycode_;
+    int keycodeCount_ = 0;
+    int perKeycode_ = 0;
+    XMemory<KeySym> keysyms_;
+};
+
 // The keys of the click's modifiers that are up now. Only these are pressed and released
 // around the click, so that a modifier the user or a script holds stays down afterwards.
-std::vector<KeyCode> modifierKeysToPress(Display* display, uint32_t modifiers) {
+std::vector<KeyCode> modifierKeysToPress(Display* display, const KeyMap& keyMap,
+                                         uint32_t modifiers) {
     std::vector<KeyCode> keys;
-    if (modifiers == 0) return keys;
     std::array<char, 32> down{};
     XQueryKeymap(display, down.data());
     for (const ModifierKey& modifier : kModifierKeys) {
         if (!(modifiers & modifier.flag)) continue;
-        // Looked up at each click: the key map changes with the layout.
-        const KeyCode keycode = XKeysymToKeycode(display, modifier.keysym);
+        const KeyCode keycode = keyMap.keycodeOf(modifier.keysym);
         if (keycode != 0 && !keyIsDown(down, keycode)) keys.push_back(keycode);
     }
     return keys;
@@ -95,7 +124,10 @@ std::vector<KeyCode> modifierKeysToPress(Display* display, uint32_t modifiers) {
 class Batch {
   public:
     explicit Batch(Display* display) : display_(display), trap_(display) {}
-    ~Batch() { XSync(display_, False); }
+    // Also drops the events that came meanwhile: every client gets MappingNotify when the
+    // key map changes or XTest's keyboard becomes the core one's source, and this
+    // connection reads none, so they would pile up in Xlib's queue for the program's life.
+    ~Batch() { XSync(display_, True); }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
@@ -155,7 +187,11 @@ void X11SyntheticInput::postButton(const ButtonEvent& event) {
     }
 
     if (!fakeMotion(display, event.at)) return;
-    const std::vector<KeyCode> modifierKeys = modifierKeysToPress(display, event.modifiers);
+    std::vector<KeyCode> modifierKeys;
+    if (event.modifiers != 0) {
+        const KeyMap keyMap(display, state_->minKeycode, state_->maxKeycode);
+        modifierKeys = modifierKeysToPress(display, keyMap, event.modifiers);
+    }
     for (const KeyCode key : modifierKeys)
         XTestFakeKeyEvent(display, key, True, CurrentTime);
     // X events carry no click count: the window counts presses close in time and place.
