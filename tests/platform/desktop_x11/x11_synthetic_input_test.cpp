@@ -100,9 +100,10 @@ class X11SyntheticInputTest : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(showWindow());
     }
 
-    // A test that fails half way must not leave keys or buttons down for the next one.
+    // A test that fails half way must not leave keys, buttons or locks down for the next one.
     void TearDown() override {
         if (!x_.ok()) return;
+        XkbLockModifiers(x_.get(), XkbUseCoreKbd, 0xFF, 0);
         std::array<char, 32> keys{};
         XQueryKeymap(x_.get(), keys.data());
         for (unsigned keycode = 8; keycode < 256; ++keycode) {
@@ -400,6 +401,26 @@ TEST_F(X11SyntheticInputTest, AModifierHeldBeforeTheClickStaysHeld) {
     EXPECT_FALSE(keyIsDown(XK_Control_L));
     input_->postKey(kShift, false);
     EXPECT_FALSE(keyIsDown(XK_Shift_L));
+}
+
+TEST_F(X11SyntheticInputTest, ModifierKeysAreFoundInTheLayoutOfTheMomentOfTheClick) {
+    // A click with control before the change, so that keycodes looked up then and kept
+    // belong to the old layout. Then Control_L moves to the Caps Lock key and Caps Lock to
+    // the left Control key: a keycode kept from before would lock the capitals instead.
+    input_->postButton({MouseButton::Left, true, {260, 270}, 1, click_modifier::kControl});
+    input_->postButton({MouseButton::Left, false, {260, 270}});
+    ASSERT_TRUE(eventsSoFar());
+    const x11test::ServerLayout swapped("us", "ctrl:swapcaps");
+    ASSERT_TRUE(swapped.ok()) << "setting the layout failed";
+    input_->postButton({MouseButton::Left, true, {260, 270}, 1, click_modifier::kControl});
+    input_->postButton({MouseButton::Left, false, {260, 270}});
+
+    const std::optional<std::vector<Seen>> events = eventsSoFar();
+    ASSERT_TRUE(events) << "the input did not arrive";
+    const std::vector<Seen> presses = ofType(*events, {ButtonPress});
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].state & (ControlMask | LockMask), unsigned(ControlMask));
+    EXPECT_EQ(pointer().mask & (ControlMask | LockMask), 0u);
 }
 
 TEST_F(X11SyntheticInputTest, NaNOrFarAwayClicksLeaveNoButtonDown) {

@@ -15,6 +15,7 @@
 
 // The X11 headers the tests use, all here: Xlib's None macro breaks gtest's headers, and
 // this header is included after them.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
