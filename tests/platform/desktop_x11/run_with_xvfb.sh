@@ -2,6 +2,8 @@
 # Runs a program against a private X server: starts Xvfb on the first free display number
 # from :90 to :99 (one 1280x800 screen, no TCP), waits until it accepts connections, runs
 # the program with DISPLAY set to it, stops the server and exits with the program's status.
+# The server does not reset when its last client leaves: a reset refuses the connections
+# of the next test for a moment and puts back the key map a test has set.
 # Usage: run_with_xvfb.sh PROGRAM [ARGUMENT...]
 set -u
 
@@ -36,7 +38,7 @@ display=""
 for number in $(seq 90 99); do
     # A lock file or socket means another server has (or had) the number.
     [[ -e "/tmp/.X$number-lock" || -e "/tmp/.X11-unix/X$number" ]] && continue
-    Xvfb ":$number" -nolisten tcp -screen 0 1280x800x24 > "$scratch/xvfb.log" 2>&1 &
+    Xvfb ":$number" -nolisten tcp -noreset -screen 0 1280x800x24 > "$scratch/xvfb.log" 2>&1 &
     server=$!
     for _ in $(seq 100); do  # ten seconds at most
         if ! kill -0 "$server" 2> /dev/null; then

@@ -1,31 +1,15 @@
 #include "platform/desktop/x11_keyboard_layout.h"
 
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "x11_test_support.h"
+
 namespace quorvik::platform::desktop {
 namespace {
 
-// Sets the server's layout, and puts US back when it goes. setxkbmap alone does not change
-// Xvfb's key map: the keymap it prints is compiled into the server with xkbcomp.
-class ServerLayout {
-  public:
-    explicit ServerLayout(const std::string& layout) { ok_ = set(layout); }
-    ~ServerLayout() { set("us"); }
-    ServerLayout(const ServerLayout&) = delete;
-    ServerLayout& operator=(const ServerLayout&) = delete;
-    bool ok() const { return ok_; }
-
-  private:
-    static bool set(const std::string& layout) {
-        const std::string command =
-            "setxkbmap -layout " + layout + " -print | xkbcomp -w 0 - \"$DISPLAY\" 2>/dev/null";
-        return std::system(command.c_str()) == 0;
-    }
-    bool ok_ = false;
-};
+using x11test::ServerLayout;
 
 struct Typed {
     uint16_t virtualKeyCode;

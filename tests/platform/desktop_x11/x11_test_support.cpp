@@ -1,5 +1,6 @@
 #include "x11_test_support.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -114,6 +115,24 @@ void TestDisplay::deleteProperty(Window window, const char* property) {
 
 void TestDisplay::sync() {
     XSync(display_, False);
+}
+
+namespace {
+
+bool setServerLayout(const std::string& layout, const std::string& options) {
+    std::string command = "setxkbmap -layout " + layout + " -option ''";
+    if (!options.empty()) command += " -option " + options;
+    command += " -print | xkbcomp -w 0 - \"$DISPLAY\" 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+}  // namespace
+
+ServerLayout::ServerLayout(const std::string& layout, const std::string& options)
+    : ok_(setServerLayout(layout, options)) {}
+
+ServerLayout::~ServerLayout() {
+    setServerLayout("us", {});
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command) {

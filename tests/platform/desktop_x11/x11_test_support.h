@@ -18,6 +18,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
@@ -69,6 +70,21 @@ class TestDisplay {
 
   private:
     Display* display_;
+};
+
+// Sets the server's keyboard layout (and XKB options such as "ctrl:swapcaps"), and puts
+// plain US back when it goes. setxkbmap alone does not change Xvfb's key map: the keymap it
+// prints is compiled into the server with xkbcomp.
+class ServerLayout {
+  public:
+    explicit ServerLayout(const std::string& layout, const std::string& options = {});
+    ~ServerLayout();
+    ServerLayout(const ServerLayout&) = delete;
+    ServerLayout& operator=(const ServerLayout&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_ = false;
 };
 
 // A process started from a program file, killed and reaped with its owner.
