@@ -4,12 +4,14 @@
 
 #include "platform/application_control.h"
 #include "platform/file_manager.h"
+#include "platform/global_hot_keys.h"
 #include "platform/image.h"
 #include "platform/input_state.h"
 #include "platform/keyboard_layout.h"
 #include "platform/power_events.h"
 #include "platform/screens.h"
 #include "platform/status_bar.h"
+#include "platform/synthetic_input.h"
 #include "platform/workspace.h"
 
 namespace quorvik::platform {
@@ -24,6 +26,8 @@ class Platform {
     virtual Screens& screens() = 0;
     virtual InputState& input() = 0;
     virtual const KeyboardLayout& keyboardLayout() = 0;
+    virtual GlobalHotKeys& globalHotKeys() = 0;
+    virtual SyntheticInput& syntheticInput() = 0;
     virtual ApplicationControl& application() = 0;
     virtual StatusBar& statusBar() = 0;
     virtual ImageLoader& images() = 0;

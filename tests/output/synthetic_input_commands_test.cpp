@@ -10,7 +10,7 @@
 #include "core/events/command_event_manager.h"
 #include "core/value/value_conversion.h"
 #include "core/value/value_description.h"
-#include "platform/headless/headless_synthetic_input.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/headless/us_keyboard_layout.h"
 #include "platform/virtual_key_codes.h"
 

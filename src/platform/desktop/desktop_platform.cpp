@@ -1,19 +1,27 @@
 #include "platform/desktop/desktop_platform.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include <gtk/gtk.h>
 
 #include "platform/desktop/desktop_application_control.h"
 #include "platform/desktop/gdk_screens.h"
 #include "platform/desktop/gtk_menu_presenter.h"
 #include "platform/desktop/logind_power_events.h"
+#include "platform/desktop/portal_global_hot_keys.h"
 #include "platform/desktop/status_notifier_item.h"
+#include "platform/desktop/x11_global_hot_keys.h"
 #include "platform/desktop/x11_input_state.h"
 #include "platform/desktop/x11_keyboard_layout.h"
+#include "platform/desktop/x11_synthetic_input.h"
 #include "platform/desktop/x11_workspace.h"
 #include "platform/gio_file_manager.h"
 #include "platform/glib_handles.h"
 #include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
+#include "platform/noticed_synthetic_input.h"
+#include "platform/unavailable_global_hot_keys.h"
 
 namespace quorvik::platform::desktop {
 
@@ -42,6 +50,45 @@ class DesktopStatusBar final : public StatusBar {
     GtkMenuPresenter& presenter_;
 };
 
+bool isWaylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (type && std::string_view(type) == "wayland") || (wayland && *wayland);
+}
+
+// In a Wayland session grabs on the X11 root window see only X11 windows, so hot keys come
+// from the portal's global shortcuts there; elsewhere from X11 grabs.
+std::unique_ptr<GlobalHotKeys> openGlobalHotKeys(MainLoop& loop, GDBusConnection* bus,
+                                                 const std::function<void(std::string_view)>& log) {
+    if (isWaylandSession()) {
+        auto portal = PortalGlobalHotKeys::open(loop, bus, log);
+        if (portal) return std::move(*portal);
+        return std::make_unique<UnavailableGlobalHotKeys>(
+            "this Wayland session offers no global shortcuts (" + portal.error().message + ")",
+            log);
+    }
+    auto grabs = X11GlobalHotKeys::open(loop);
+    if (grabs) return std::move(*grabs);
+    return std::make_unique<UnavailableGlobalHotKeys>(grabs.error().message, log);
+}
+
+// XTest; in a Wayland session it reaches X11 windows only, which the first use tells.
+std::unique_ptr<SyntheticInput> openSyntheticInput(
+    const std::function<void(std::string_view)>& log) {
+    auto xtest = X11SyntheticInput::open();
+    if (!xtest) {
+        return std::make_unique<NoticedSyntheticInput>(
+            nullptr, "synthetic keys and clicks are not available: " + xtest.error().message, log);
+    }
+    if (isWaylandSession()) {
+        return std::make_unique<NoticedSyntheticInput>(
+            std::move(*xtest),
+            "synthetic keys and clicks reach only X11 (XWayland) windows in a Wayland session",
+            log);
+    }
+    return std::move(*xtest);
+}
+
 }  // namespace
 
 struct DesktopPlatform::Services {
@@ -51,6 +98,8 @@ struct DesktopPlatform::Services {
     std::unique_ptr<GdkScreens> screens;
     std::unique_ptr<X11InputState> input;
     std::unique_ptr<X11KeyboardLayout> keyboardLayout;
+    std::unique_ptr<GlobalHotKeys> hotKeys;
+    std::unique_ptr<SyntheticInput> syntheticInput;
     std::unique_ptr<DesktopApplicationControl> application;
     PixbufImageLoader images;
     GioFileManager fileManager{images};
@@ -78,6 +127,8 @@ Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::open(Options options) 
     auto keyboardLayout = X11KeyboardLayout::open();
     if (!keyboardLayout) return fail(keyboardLayout.error().message);
     services->keyboardLayout = std::move(*keyboardLayout);
+    services->hotKeys = openGlobalHotKeys(services->mainLoop, services->bus.get(), options.log);
+    services->syntheticInput = openSyntheticInput(options.log);
     services->application =
         std::make_unique<DesktopApplicationControl>(services->mainLoop, std::move(options.self));
     services->tray = std::make_unique<SniStatusBar>(
@@ -104,6 +155,12 @@ InputState& DesktopPlatform::input() {
 }
 const KeyboardLayout& DesktopPlatform::keyboardLayout() {
     return *services_->keyboardLayout;
+}
+GlobalHotKeys& DesktopPlatform::globalHotKeys() {
+    return *services_->hotKeys;
+}
+SyntheticInput& DesktopPlatform::syntheticInput() {
+    return *services_->syntheticInput;
 }
 ApplicationControl& DesktopPlatform::application() {
     return *services_->application;

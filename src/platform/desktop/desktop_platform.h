@@ -1,6 +1,7 @@
 // The desktop backend: the program on a real Linux desktop. The status item goes to the
 // panel's tray over D-Bus, menus shown at a point and the screens come from GTK, and the
-// running applications, pointer, keys and keyboard layout from X11.
+// running applications, pointer, keys, keyboard layout, hot keys and synthetic input from
+// X11 (in a Wayland session hot keys come from the desktop portal).
 #pragma once
 
 #include <functional>
@@ -30,6 +31,8 @@ class DesktopPlatform final : public Platform {
     Screens& screens() override;
     InputState& input() override;
     const KeyboardLayout& keyboardLayout() override;
+    GlobalHotKeys& globalHotKeys() override;
+    SyntheticInput& syntheticInput() override;
     ApplicationControl& application() override;
     MainLoop& mainLoop() override;
     StatusBar& statusBar() override;

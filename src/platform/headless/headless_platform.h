@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/gio_file_manager.h"
+#include "platform/headless/headless_hot_keys.h"
 #include "platform/headless/headless_status_bar.h"
+#include "platform/headless/headless_synthetic_input.h"
 #include "platform/headless/us_keyboard_layout.h"
 #include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
@@ -113,6 +115,8 @@ class HeadlessPlatform final : public Platform {
     Screens& screens() override { return screens_; }
     InputState& input() override { return input_; }
     const KeyboardLayout& keyboardLayout() override { return keyboardLayout_; }
+    GlobalHotKeys& globalHotKeys() override { return hotKeys_; }
+    SyntheticInput& syntheticInput() override { return syntheticInput_; }
     ApplicationControl& application() override { return application_; }
     MainLoop& mainLoop() override { return mainLoop_; }
     StatusBar& statusBar() override { return statusBar_; }
@@ -128,6 +132,8 @@ class HeadlessPlatform final : public Platform {
     HeadlessApplicationControl& headlessApplication() { return application_; }
     HeadlessStatusBar& headlessStatusBar() { return statusBar_; }
     HeadlessPowerEvents& headlessPowerEvents() { return powerEvents_; }
+    HeadlessHotKeys& headlessHotKeys() { return hotKeys_; }
+    HeadlessSyntheticInput& headlessSyntheticInput() { return syntheticInput_; }
 
   private:
     MainLoop mainLoop_;
@@ -135,6 +141,8 @@ class HeadlessPlatform final : public Platform {
     HeadlessScreens screens_;
     HeadlessInputState input_;
     UsKeyboardLayout keyboardLayout_;
+    HeadlessHotKeys hotKeys_;
+    HeadlessSyntheticInput syntheticInput_{input_};
     HeadlessApplicationControl application_{mainLoop_};
     HeadlessStatusBar statusBar_;
     PixbufImageLoader images_;

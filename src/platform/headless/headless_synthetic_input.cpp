@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/headless/headless_platform.h"
 #include "platform/virtual_key_codes.h"
 
 namespace quorvik::platform::headless {

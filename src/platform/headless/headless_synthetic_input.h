@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/headless_platform.h"
 #include "platform/synthetic_input.h"
 
 namespace quorvik::platform::headless {
+
+class HeadlessInputState;
 
 class HeadlessSyntheticInput final : public SyntheticInput {
   public:

@@ -35,6 +35,8 @@ class TrayPlatform final : public Platform {
     Screens& screens() override { return headless_.screens(); }
     InputState& input() override { return headless_.input(); }
     const KeyboardLayout& keyboardLayout() override { return headless_.keyboardLayout(); }
+    GlobalHotKeys& globalHotKeys() override { return headless_.globalHotKeys(); }
+    SyntheticInput& syntheticInput() override { return headless_.syntheticInput(); }
     ApplicationControl& application() override { return headless_.application(); }
     MainLoop& mainLoop() override { return headless_.mainLoop(); }
     StatusBar& statusBar() override { return tray_; }
