@@ -329,6 +329,14 @@ constexpr auto kSteps = std::to_array<KeyStep>({
          }
          c.delegate.switchboard().setEventList(names);
      }},
+    {"hotkeylist",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (const ScriptList* entries = v.list()) c.delegate.registerHotKey(*entries);
+     }},
+    {"removehotkeynamelist",
+     [](KeyContext& c, const ScriptValue& v) {
+         if (const ScriptList* names = v.list()) c.delegate.removeHotKey(*names);
+     }},
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "program/tamsell_app_delegate.h"
 
 #include <filesystem>
+#include <thread>
 
 #include "commands/application_commands.h"
 #include "commands/date_commands.h"
@@ -17,6 +18,7 @@
 #include "core/store/store_commands.h"
 #include "core/value/value_conversion.h"
 #include "menubar/screen_records.h"
+#include "output/synthetic_input_commands.h"
 #include "program/result_record_interpreter.h"
 
 namespace quorvik::program {
@@ -58,6 +60,8 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
       afterSecTimers_(platform.mainLoop(), runHandler()),
       idleTimer_(platform.mainLoop(), runHandler()),
       shellCommands_(platform.mainLoop(), runHandler(), setup_.systemLog),
+      keyNames_(platform.keyboardLayout()),
+      hotKeys_(platform.globalHotKeys(), keyNames_, runHandler(), setup_.systemLog),
       statusItem_(platform.statusBar()),
       loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
                   setup_.executablePath) {
@@ -117,6 +121,12 @@ void TamsellAppDelegate::registerCommandEvents() {
     commands::addRecordCommands(operations, scriptVarDic_);
     commands::addPathCommands(operations, platform_.fileManager());
     shellCommands_.addCommands(operations);
+    output::addSyntheticInputCommands(
+        operations,
+        {.input = platform_.syntheticInput(),
+         .workspace = platform_.workspace(),
+         .keyNames = keyNames_,
+         .pause = [](std::chrono::duration<double> pause) { std::this_thread::sleep_for(pause); }});
     core::registerCommandEvents(commandEvents_, operations);
 }
 

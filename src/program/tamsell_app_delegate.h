@@ -29,7 +29,9 @@
 #include "program/delegate_fields.h"
 #include "script/engine/script_host.h"
 #include "triggers/at_time_timers.h"
+#include "triggers/hot_keys.h"
 #include "triggers/interval_timers.h"
+#include "triggers/key_names.h"
 #include "triggers/open_requests.h"
 
 namespace quorvik::program {
@@ -152,6 +154,13 @@ class TamsellAppDelegate final : public script::ScriptHost {
     }
     void startIdleTimer() { idleTimer_.startIdleTimer(fields_.idleSec); }
     void stopIdleTimer() { idleTimer_.stopIdleTimer(); }
+    // Hot keys: the entries of "hotkeylist" registered, the names of "removehotkeynamelist"
+    // given back, and a declared hot key run by name as a press would (`quorvik hotkey`);
+    // false when no entry declared the name.
+    void registerHotKey(const ScriptList& entries) { hotKeys_.registerHotKeys(entries); }
+    void removeHotKey(const ScriptList& names) { hotKeys_.removeHotKeys(names); }
+    bool doHotKeyWithName(std::string_view name) { return hotKeys_.fire(name); }
+    const triggers::HotKeys& hotKeys() const { return hotKeys_; }
     // Shell commands: started on threads of their own, ended by name, record or "*".
     void doCommand(const ScriptRecord& command) { shellCommands_.doCommand(command); }
     void terminateCommand(const ScriptValue& which) { shellCommands_.terminateCommand(which); }
@@ -219,6 +228,8 @@ class TamsellAppDelegate final : public script::ScriptHost {
     triggers::AfterSecTimers afterSecTimers_;
     triggers::IdleTimer idleTimer_;
     commands::ShellCommandRunner shellCommands_;
+    triggers::KeyNames keyNames_;
+    triggers::HotKeys hotKeys_;
     menubar::StatusItemSlot statusItem_;
     menubar::MenuCache menuCache_;
     menubar::LoginItems loginItems_;

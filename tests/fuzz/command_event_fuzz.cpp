@@ -1,6 +1,7 @@
 // Fuzz target: a descriptor from outside as the direct parameter of every command event the
 // program has registered, and as a handler's result record. Commands and the interpreter
-// must answer or skip, never crash, whatever they are given.
+// must answer or skip, never crash, whatever they are given. The program runs on the
+// headless backend, so synthetic keys and clicks are reported, never sent to this machine.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,32 @@
 namespace {
 
 using namespace quorvik;
+
+// A click holds the button for its press time; the fuzzed one is made 0, so that a run
+// does not wait a tenth of a second (or ten) per input.
+Descriptor withoutPressTime(const Descriptor& input) {
+    std::optional<ScriptRecord> record = readAsRecord(input);
+    if (!record) return input;
+    ScriptRecord click = lowercaseKeyDictionary(*record);
+    click.set("presssec", ScriptValue::ofInteger(0));
+    std::optional<Descriptor> sent = sendValue(ScriptValue::ofRecord(std::move(click)));
+    return sent ? *sent : input;
+}
+
+// The names of a result record's hot keys, once per entry, so that removing them takes
+// every registration the record made and nothing grows from input to input.
+ScriptList hotKeyNames(const ScriptRecord& record) {
+    ScriptList names;
+    const ScriptValue* entries = lowercaseKeyDictionary(record).find("hotkeylist");
+    if (!entries || !entries->list()) return names;
+    for (const ScriptValue& entry : *entries->list()) {
+        if (const ScriptRecord* fields = expectedRecord(entry)) {
+            if (const ScriptValue* name = lowercaseKeyDictionary(*fields).find("name"))
+                names.push_back(*name);
+        }
+    }
+    return names;
+}
 
 // One program for the whole run: its main script and init script do not exist, so the
 // commands that run handlers find nothing to run.
@@ -51,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             changesFiles)
             continue;
         AppleEvent event(registration.eventClass, registration.eventID);
-        event.setDirectParameter(*descriptor);
+        const bool isClick =
+            registration.eventClass == "Post"_4cc && registration.eventID == "Clck"_4cc;
+        event.setDirectParameter(isClick ? withoutPressTime(*descriptor) : *descriptor);
         (void)delegate.sendEvent(event);
     }
     // The same holds for a result record that starts a command.
@@ -59,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record && lowercaseKeyDictionary(*record).find("command")) return 0;
     delegate.handleAppleScriptResult(*descriptor);
     delegate.stopQuitTimer();
+    if (record) delegate.removeHotKey(hotKeyNames(*record));
     return 0;
 }

@@ -130,6 +130,19 @@ TEST_F(ResultRecordTest, AnEventListReplacesTheEnabledEventsUnlessItIsEmpty) {
     EXPECT_TRUE(delegate_->isDoEvent("reopen"));
 }
 
+TEST_F(ResultRecordTest, HotKeyListsRegisterAndRemoveHotKeysByName) {
+    apply(
+        "{hotkeylist:{{name:\"Go\", keychar:\"k\", modifierkeylist:{\"control\", \"option\"}}, "
+        "{name:\"Go\", keycode:36, modifierkeylist:{\"command\"}}}}");
+    EXPECT_EQ(platform_.headlessHotKeys().registrationCount(), 2u);
+    apply("{hotkeylist:{name:\"Other\", keycode:1, modifierkeylist:{\"shift\"}}}");  // no list
+    apply("{removehotkeynamelist:\"Go\"}");                                          // no list
+    EXPECT_EQ(platform_.headlessHotKeys().registrationCount(), 2u);
+    // Both keys of one record: the list registers first, then the names go.
+    apply("{removehotkeynamelist:{\"Go\"}, hotkeylist:{{name:\"Go\", enable:0}}}");
+    EXPECT_EQ(platform_.headlessHotKeys().registrationCount(), 0u);
+}
+
 TEST_F(ResultRecordTest, QuitAfterSecondsRestartsTheQuitTimerOnlyForAPositiveTime) {
     apply("{quitaftersec:0}");
     EXPECT_FALSE(delegate_->hasQuitTimer());
