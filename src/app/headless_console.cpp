@@ -45,6 +45,7 @@ constexpr std::string_view kHelp[] = {
     "select TITLE        choose the item of the open menu with the title",
     "select-tag N        choose the item of the open menu with the tag",
     "close               close the open menu without choosing",
+    "hotkey NAME         press the hot key the script registered with the name (doHotKeyNAME)",
     "wake                as if the computer woke from sleep (missed at-time timers run)",
     "quit                end the program (the event quit, then the state is stored)",
     "help                this list",
@@ -63,10 +64,13 @@ HeadlessConsole::HeadlessConsole(program::TamsellAppDelegate& delegate,
                                  ConsoleOutput& output)
     : delegate_(delegate), platform_(platform), output_(output) {
     platform_.headlessStatusBar().setListener([this](std::string_view line) { printLine(line); });
+    platform_.headlessSyntheticInput().setReport(
+        [this](std::string_view line) { output_.print("input", line); });
 }
 
 HeadlessConsole::~HeadlessConsole() {
     platform_.headlessStatusBar().setListener({});
+    platform_.headlessSyntheticInput().setReport({});
 }
 
 void HeadlessConsole::printLine(std::string_view line) {
@@ -148,6 +152,9 @@ void HeadlessConsole::execute(std::string_view line) {
         }
     } else if (command == "close" && arguments == 0) {
         if (!platform_.headlessStatusBar().closeMenu()) output_.print("error", "no open menu");
+    } else if (command == "hotkey" && arguments == 1) {
+        if (!platform_.headlessHotKeys().press(words[1]))
+            output_.print("error", "no hot key registered with the name " + words[1]);
     } else if (command == "wake" && arguments == 0) {
         platform_.headlessPowerEvents().report(platform::PowerEvent::didWake);
     } else if (command == "quit" && arguments == 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/descriptor_tool.h"
+#include "app/hot_key_tool.h"
 #include "app/install_tool.h"
 #include "app/new_tool.h"
 #include "app/run_tool.h"
@@ -25,6 +26,7 @@ constexpr std::string_view kUsage =
     "                                   run the program in BUNDLE (Name.app)\n"
     "  service BUNDLE --text|--files|--url|--empty ...\n"
     "                                   hand a service request to the running program\n"
+    "  hotkey BUNDLE NAME               press a hot key of the running program\n"
     "  script run FILE [HANDLER [ARG...]] [--persist] | -e SOURCE\n"
     "                                   run a script and print its result\n"
     "  script compile SOURCE -o OUT     check a script and store it with its state\n"
@@ -77,6 +79,9 @@ int main(int argc, char** argv) {
     }
     if (command == "service") {
         return quorvik::app::runServiceTool(std::span(arguments).subspan(1));
+    }
+    if (command == "hotkey") {
+        return quorvik::app::runHotKeyTool(std::span(arguments).subspan(1));
     }
     if (command == "descriptor") {
         return quorvik::app::runDescriptorTool(std::span(arguments).subspan(1));

@@ -177,7 +177,9 @@ int launch(const core::Bundle& bundle, const platform::LaunchRequests& requests,
              if (!running) return std::nullopt;
              return running->doService(
                  {.fileNames = request.fileNames, .text = request.text, .url = request.url});
-         }});
+         },
+         .hotKey =
+             [&](const std::string& name) { return running && running->doHotKeyWithName(name); }});
     if (instance.isRemote()) {
         if (auto forwarded = instance.forward(requests); !forwarded) {
             std::cerr << "quorvik run: " << forwarded.error().message << "\n";

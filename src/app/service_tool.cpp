@@ -4,7 +4,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "core/bundle/bundle.h"
+#include "app/running_program_address.h"
 #include "platform/application_instance.h"
 
 namespace quorvik::app {
@@ -36,24 +36,17 @@ int runServiceTool(std::span<const std::string_view> arguments) {
         std::cout << kUsage;
         return 0;
     }
-    std::string identifier;
-    size_t next = 0;
-    if (arguments.size() >= 2 && arguments[0] == "--app") {
-        identifier = arguments[1];
-        next = 2;
-    } else if (!arguments.empty() && !arguments[0].starts_with("--")) {
-        Result<core::Bundle> bundle = core::readBundle(arguments[0]);
-        if (!bundle) {
-            std::cerr << "quorvik service: " << bundle.error().message << "\n";
-            return 1;
-        }
-        identifier = bundle->identifier;
-        next = 1;
+    Result<RunningProgramAddress> address = runningProgramAddress(arguments);
+    if (!address && !address.error().message.empty()) {
+        std::cerr << "quorvik service: " << address.error().message << "\n";
+        return 1;
     }
-    if (identifier.empty() || next >= arguments.size()) {
+    if (!address || address->argumentsUsed >= arguments.size()) {
         std::cerr << kUsage;
         return 2;
     }
+    const std::string& identifier = address->identifier;
+    const size_t next = address->argumentsUsed;
     const std::string_view kind = arguments[next];
     const auto rest = arguments.subspan(next + 1);
     platform::ServiceRequest request;

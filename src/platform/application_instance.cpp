@@ -18,6 +18,10 @@ constexpr const char* kServicesIntrospection =
     "      <arg type='b' name='replaced' direction='out'/>"
     "      <arg type='s' name='text' direction='out'/>"
     "    </method>"
+    "    <method name='PressHotKey'>"
+    "      <arg type='s' name='name' direction='in'/>"
+    "      <arg type='b' name='fired' direction='out'/>"
+    "    </method>"
     "  </interface>"
     "</node>";
 constexpr int kServiceTimeoutMilliseconds = 120'000;
@@ -79,6 +83,13 @@ struct ApplicationInstance::Instance {
                               const gchar* method, GVariant* parameters,
                               GDBusMethodInvocation* invocation, gpointer self) {
         auto* instance = static_cast<Instance*>(self);
+        if (g_strcmp0(method, "PressHotKey") == 0 && instance->handlers.hotKey) {
+            const gchar* name = nullptr;
+            g_variant_get(parameters, "(&s)", &name);
+            const bool fired = instance->handlers.hotKey(name);
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", fired));
+            return;
+        }
         if (g_strcmp0(method, "DoService") != 0 || !instance->handlers.service) {
             g_dbus_method_invocation_return_dbus_error(
                 invocation, "org.freedesktop.DBus.Error.UnknownMethod", "No such method");
@@ -197,13 +208,40 @@ Result<void> ApplicationInstance::forward(const LaunchRequests& requests) {
     return {};
 }
 
-Result<std::optional<std::string>> ApplicationInstance::requestService(
-    std::string_view bundleIdentifier, const ServiceRequest& request) {
+namespace {
+
+// Calls a method of the running instance's services and answers its reply.
+Result<VariantRef> callServices(std::string_view bundleIdentifier, const char* method,
+                                GVariant* parameters, const GVariantType* replyType) {
+    // Owned here, so that an early return frees it.
+    const VariantRef arguments = VariantRef::adopt(parameters);
     ErrorSlot failure;
     const GObjectPointer<GDBusConnection> connection(
         g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, failure.out()));
     if (!connection) return fail("no session bus: " + failure.message());
-    const std::string id = applicationIdFor(bundleIdentifier);
+    const std::string id = ApplicationInstance::applicationIdFor(bundleIdentifier);
+    VariantRef reply = VariantRef::take(g_dbus_connection_call_sync(
+        connection.get(), id.c_str(), objectPathFor(id).c_str(), kServicesInterface, method,
+        arguments.get(), replyType, G_DBUS_CALL_FLAGS_NONE, kServiceTimeoutMilliseconds, nullptr,
+        failure.out()));
+    if (!reply) return fail("the program " + id + " did not answer: " + failure.message());
+    return reply;
+}
+
+}  // namespace
+
+Result<bool> ApplicationInstance::requestHotKey(std::string_view bundleIdentifier,
+                                                std::string_view name) {
+    const VariantRef reply =
+        TRY(callServices(bundleIdentifier, "PressHotKey",
+                         g_variant_new("(s)", std::string(name).c_str()), G_VARIANT_TYPE("(b)")));
+    gboolean fired = FALSE;
+    g_variant_get(reply.get(), "(b)", &fired);
+    return fired != FALSE;
+}
+
+Result<std::optional<std::string>> ApplicationInstance::requestService(
+    std::string_view bundleIdentifier, const ServiceRequest& request) {
     GVariantBuilder items;
     g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
     if (request.fileNames) {
@@ -214,11 +252,9 @@ Result<std::optional<std::string>> ApplicationInstance::requestService(
     } else if (request.url) {
         g_variant_builder_add(&items, "s", request.url->c_str());
     }
-    const VariantRef reply = VariantRef::take(g_dbus_connection_call_sync(
-        connection.get(), id.c_str(), objectPathFor(id).c_str(), kServicesInterface, "DoService",
-        g_variant_new("(sas)", kindOf(request), &items), G_VARIANT_TYPE("(bs)"),
-        G_DBUS_CALL_FLAGS_NONE, kServiceTimeoutMilliseconds, nullptr, failure.out()));
-    if (!reply) return fail("the program " + id + " did not answer: " + failure.message());
+    const VariantRef reply =
+        TRY(callServices(bundleIdentifier, "DoService",
+                         g_variant_new("(sas)", kindOf(request), &items), G_VARIANT_TYPE("(bs)")));
     gboolean replaced = FALSE;
     const gchar* text = nullptr;
     g_variant_get(reply.get(), "(b&s)", &replaced, &text);

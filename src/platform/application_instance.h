@@ -4,7 +4,8 @@
 // ends. Without a session bus each launch runs on its own. The running instance also
 // serves service requests of other programs on the bus (interface org.quorvik.Services,
 // method DoService(kind s, items as) -> (replaced b, text s)), where kind is "files",
-// "text", "url" or "" (nothing selected).
+// "text", "url" or "" (nothing selected), and presses of its hot keys by name (method
+// PressHotKey(name s) -> (fired b)), which a desktop's own shortcut settings can bind to.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,8 @@ class ApplicationInstance {
         std::function<void(const LaunchRequests& requests)> open;  // launched again with these
         // A service request; answers the text that replaces the caller's selection.
         std::function<std::optional<std::string>(const ServiceRequest& request)> service;
+        // A hot key pressed by name; whether the program has one of that name.
+        std::function<bool(const std::string& name)> hotKey;
     };
 
     // A valid application identifier for a bundle identifier: invalid characters become
@@ -64,6 +67,10 @@ class ApplicationInstance {
     // its replacement text (none when it gave none).
     static Result<std::optional<std::string>> requestService(std::string_view bundleIdentifier,
                                                              const ServiceRequest& request);
+
+    // Presses the hot key of the name in the running instance of a bundle identifier, as
+    // if its combination was pressed; whether the program has a hot key of that name.
+    static Result<bool> requestHotKey(std::string_view bundleIdentifier, std::string_view name);
 
   private:
     struct Instance;

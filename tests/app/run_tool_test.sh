@@ -39,7 +39,14 @@ on dorun(a, b)
     «event DictSetV» {"counts", "launches", n + 1}
     «event DictSetV» {"temp", "x", 1}
     «event DebugLog» "launch " & launches & ", stored " & (n + 1)
+    return {hotkeylist:{{name:"Go", keychar:"k", modifierkeylist:{"control", "option"}}}}
 end dorun
+on dohotkeygo(a, b)
+    «event DebugLog» "hot key Go"
+    «event PostKeyE» {keychar:"q", modifierkeylist:{"shift"}}
+    «event PostMove» {123, 234}
+    «event PostClck» {x:5, y:6, presssec:0, button:"right"}
+end dohotkeygo
 on dorunwithnoservicenoopenfilenoopenurl(a, b)
     «event DebugLog» "nothing was opened"
 end dorunwithnoservicenoopenfilenoopenurl
@@ -74,10 +81,19 @@ service replace [some text]
 log files 1
 log reopened
 error unknown command or wrong arguments: bogus (type help)
+log hot key Go
+input key 56 down
+input key 12 down
+input key 12 up
+input key 56 up
+input move 123 234
+input click right press at 5 6 count 1
+input click right release at 5 6
+error no hot key registered with the name Nope
 log bye
 end Tester"
 actual=$(run_headless "open-url tester://hello" "service text \"some text\"" \
-    "open $scratch /nonexistent" reopen bogus quit)
+    "open $scratch /nonexistent" reopen bogus "hotkey Go" "hotkey Nope" quit)
 [[ "$actual" == "$expected" ]] || fail "console commands" "expected: $expected" "actual:   $actual"
 
 expected="start Tester
@@ -153,6 +169,8 @@ for _ in \$(seq 100); do grep -q "^log launch" "$scratch/first.out" && break; sl
 "$quorvik" run "$bundle" tester://second || echo "second launch failed"
 "$quorvik" run "$bundle" || echo "third launch failed"
 printf 'replace this' | "$quorvik" service "$bundle" --text > "$scratch/service.out"
+"$quorvik" hotkey "$bundle" Go || echo "hotkey failed"
+"$quorvik" hotkey "$bundle" Nope 2> "$scratch/hotkey.err" && echo "an unknown hot key fired"
 for _ in \$(seq 100); do grep -q "^log reopened" "$scratch/first.out" && break; sleep 0.05; done
 kill -TERM \$first
 wait \$first
@@ -163,6 +181,10 @@ SESSION
     for line in "log opened tester://second" "log reopened" "log bye"; do
         grep -qx "$line" "$scratch/first.out" || fail "single instance: $line" "$(cat "$scratch/first.out")"
     done
+    grep -qx "log hot key Go" "$scratch/first.out" ||
+        fail "quorvik hotkey runs the hot key's handler" "$(cat "$scratch/first.out")"
+    [[ "$(cat "$scratch/hotkey.err")" == "quorvik hotkey: the program has no hot key named Nope" ]] ||
+        fail "quorvik hotkey with an unknown name" "$(cat "$scratch/hotkey.err")"
     [[ "$(cat "$scratch/service.out")" == "[replace this]" ]] ||
         fail "a service through the bus answers the replacement" "$(cat "$scratch/service.out")"
 fi
