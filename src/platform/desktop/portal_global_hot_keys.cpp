@@ -309,11 +309,13 @@ void PortalGlobalHotKeys::onSessionClosed(std::string_view sessionHandle) {
 }
 
 void PortalGlobalHotKeys::logEach(const ShortcutSet& shortcuts, std::string_view what) const {
-    for (const auto& [id, shortcut] : shortcuts) {
+    for (const auto& entry : shortcuts) {
+        const std::string& id = entry.first;
+        const Shortcut& shortcut = entry.second;
         // One given back meanwhile is no news.
         const bool registered =
-            std::any_of(hotKeys_.begin(), hotKeys_.end(), [&](const auto& entry) {
-                return entry.second.shortcutId == id && entry.second.shortcut == shortcut;
+            std::any_of(hotKeys_.begin(), hotKeys_.end(), [&](const auto& held) {
+                return held.second.shortcutId == id && held.second.shortcut == shortcut;
             });
         if (registered)
             log("hot key " + shortcut.name + " (" + shortcut.trigger + ") " + std::string(what));
