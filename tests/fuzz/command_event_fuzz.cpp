@@ -33,13 +33,14 @@ Descriptor withoutPressTime(const Descriptor& input) {
 // every registration the record made and nothing grows from input to input.
 ScriptList hotKeyNames(const ScriptRecord& record) {
     ScriptList names;
-    const ScriptValue* entries = lowercaseKeyDictionary(record).find("hotkeylist");
+    const ScriptRecord keys = lowercaseKeyDictionary(record);
+    const ScriptValue* entries = keys.find("hotkeylist");
     if (!entries || !entries->list()) return names;
     for (const ScriptValue& entry : *entries->list()) {
-        if (const ScriptRecord* fields = expectedRecord(entry)) {
-            if (const ScriptValue* name = lowercaseKeyDictionary(*fields).find("name"))
-                names.push_back(*name);
-        }
+        const ScriptRecord* fields = expectedRecord(entry);
+        if (!fields) continue;
+        const ScriptRecord labels = lowercaseKeyDictionary(*fields);
+        if (const ScriptValue* name = labels.find("name")) names.push_back(*name);
     }
     return names;
 }

@@ -125,7 +125,7 @@ TEST_F(SyntheticInputCommands, APointerMoveTakesExactlyTwoNumbers) {
         Lines posted;
     };
     const Case cases[] = {
-        {list({real(1.5), text("2")}), {"move 1.500000 2"}},
+        {list({real(1.5), text("2")}), {"move 1.5 2"}},
         // A text reads as the number it starts with, as everywhere a number is expected.
         {list({text("left"), integer(2)}), {"move 0 2"}},
         {list({integer(123), integer(234)}), {"move 123 234"}},
@@ -158,8 +158,7 @@ TEST_F(SyntheticInputCommands, AClickIsAPressHeldForItsTimeThenARelease) {
                  {"modifierkeys", text("control")},
                  {"X", integer(10)},
                  {"y", real(20.5)}}),
-         {"click right press at 10 20.500000 count 1 control",
-          "click right release at 10 20.500000"},
+         {"click right press at 10 20.5 count 1 control", "click right release at 10 20.5"},
          0.1},
         {"a double click with modifiers anywhere in one text",
          record({{"button", text("middle")},

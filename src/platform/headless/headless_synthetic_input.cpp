@@ -1,6 +1,6 @@
 #include "platform/headless/headless_synthetic_input.h"
 
-#include <cmath>
+#include <cstdio>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/virtual_key_codes.h"
@@ -9,11 +9,11 @@ namespace quorvik::platform::headless {
 
 namespace {
 
-// Coordinates as whole numbers where they are whole: "123", else "12.5".
+// A coordinate as it reads best: "123", "12.5".
 std::string coordinate(double value) {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-        return std::to_string(int64_t(value));
-    return std::to_string(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
 }
 
 const char* buttonName(MouseButton button) {
