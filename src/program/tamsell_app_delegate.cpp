@@ -62,6 +62,7 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
       shellCommands_(platform.mainLoop(), runHandler(), setup_.systemLog),
       keyNames_(platform.keyboardLayout()),
       hotKeys_(platform.globalHotKeys(), keyNames_, runHandler(), setup_.systemLog),
+      folderEvents_(platform.mainLoop(), runHandler(), setup_.systemLog),
       statusItem_(platform.statusBar()),
       loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
                   setup_.executablePath) {

@@ -29,6 +29,7 @@
 #include "program/delegate_fields.h"
 #include "script/engine/script_host.h"
 #include "triggers/at_time_timers.h"
+#include "triggers/folder_events.h"
 #include "triggers/hot_keys.h"
 #include "triggers/interval_timers.h"
 #include "triggers/key_names.h"
@@ -161,6 +162,10 @@ class TamsellAppDelegate final : public script::ScriptHost {
     void removeHotKey(const ScriptList& names) { hotKeys_.removeHotKeys(names); }
     bool doHotKeyWithName(std::string_view name) { return hotKeys_.fire(name); }
     const triggers::HotKeys& hotKeys() const { return hotKeys_; }
+    // Folder watching: "fseventfolderlist" replaces the watched folders; changes run
+    // dofsevent a second later.
+    void setupFSEvent(const ScriptList& folders) { folderEvents_.setFolders(folders); }
+    const triggers::FolderEvents& folderEvents() const { return folderEvents_; }
     // Shell commands: started on threads of their own, ended by name, record or "*".
     void doCommand(const ScriptRecord& command) { shellCommands_.doCommand(command); }
     void terminateCommand(const ScriptValue& which) { shellCommands_.terminateCommand(which); }
@@ -230,6 +235,7 @@ class TamsellAppDelegate final : public script::ScriptHost {
     commands::ShellCommandRunner shellCommands_;
     triggers::KeyNames keyNames_;
     triggers::HotKeys hotKeys_;
+    triggers::FolderEvents folderEvents_;
     menubar::StatusItemSlot statusItem_;
     menubar::MenuCache menuCache_;
     menubar::LoginItems loginItems_;
