@@ -192,7 +192,9 @@ TEST_F(X11WorkspaceEventsTest, ApplicationsLaunchWithTheirFirstWindowAndEndWithT
 
 TEST_F(X11WorkspaceEventsTest, WhatRunsBeforeOpeningIsTheStartNotNews) {
     const Window alpha = mapWindow("Alpha");
-    mapWindow("Beta");
+    const Window beta = mapWindow("Beta");
+    // Once the window manager has settled the focus, nothing more is to come.
+    xdotool("windowactivate --sync " + std::to_string(beta));
     openEvents();
     turnLoopFor(300ms);
     EXPECT_TRUE(reported_.empty());
