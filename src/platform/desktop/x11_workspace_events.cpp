@@ -96,10 +96,10 @@ struct X11WorkspaceEvents::State {
         Display* x = display.get();
         const auto items = readProperty<LongItems>(x, root, atoms.clientList, kMaxClients);
         std::vector<Window> now;
+        std::unordered_set<Window> inList;
         for (const unsigned long item : items) {
             const Window window = item;
-            if (window != None && std::find(now.begin(), now.end(), window) == now.end())
-                now.push_back(window);
+            if (window != None && inList.insert(window).second) now.push_back(window);
         }
         std::vector<Window> added;
         for (const Window window : now) {
@@ -109,7 +109,7 @@ struct X11WorkspaceEvents::State {
             }
         }
         for (const Window window : listed) {
-            if (std::find(now.begin(), now.end(), window) == now.end()) {
+            if (!inList.contains(window)) {
                 XSelectInput(x, window, NoEventMask);
                 clients.erase(window);
             }

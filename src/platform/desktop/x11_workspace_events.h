@@ -2,6 +2,15 @@
 // applications appearing in and leaving _NET_CLIENT_LIST, _NET_ACTIVE_WINDOW moving from one
 // application to another, all windows of an application iconified (_NET_WM_STATE_HIDDEN)
 // and back, and _NET_CURRENT_DESKTOP changing.
+//
+// An application is what X11Workspace::runningApplications lists: the windows of one process
+// (or of one class when they have no process id), named the same way; an event carries the
+// application as it was named when it launched. One round of changes is reported in the
+// order launches, deactivation, activation, hiding and unhiding, terminations, desktop
+// change: an application that appears focused is launched before it is activated, and one
+// that closes while focused is deactivated before it ends. An active window outside the
+// client list (a dialog) makes its process's application active, as in X11Workspace; one of
+// no listed application (the desktop itself) leaves no application active.
 #pragma once
 
 #include <functional>
@@ -32,17 +41,6 @@ class X11WorkspaceEvents final {
     ~X11WorkspaceEvents();
     X11WorkspaceEvents(const X11WorkspaceEvents&) = delete;
     X11WorkspaceEvents& operator=(const X11WorkspaceEvents&) = delete;
-
-    // An application is what X11Workspace::runningApplications lists: the windows of one
-    // process (or of one class when they have no process id), named the same way; an event
-    // carries the application as it was named when it launched. One round of changes is
-    // reported in the order launches, deactivation, activation, hiding and unhiding,
-    // terminations, desktop change: an application that appears focused is launched before
-    // it is activated, and one that closes while focused is deactivated before it ends.
-    //
-    // An active window outside the client list (a dialog) makes its process's application
-    // active, as in X11Workspace; one of no listed application (the desktop itself) leaves
-    // no application active.
 
   private:
     struct State;
