@@ -1,6 +1,5 @@
 #include "platform/desktop/desktop_platform.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include <gtk/gtk.h>
@@ -10,6 +9,7 @@
 #include "platform/desktop/gtk_menu_presenter.h"
 #include "platform/desktop/logind_power_events.h"
 #include "platform/desktop/portal_global_hot_keys.h"
+#include "platform/desktop/session_type.h"
 #include "platform/desktop/status_notifier_item.h"
 #include "platform/desktop/x11_global_hot_keys.h"
 #include "platform/desktop/x11_input_state.h"
@@ -49,12 +49,6 @@ class DesktopStatusBar final : public StatusBar {
     SniStatusBar& tray_;
     GtkMenuPresenter& presenter_;
 };
-
-bool isWaylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (type && std::string_view(type) == "wayland") || (wayland && *wayland);
-}
 
 // In a Wayland session grabs on the X11 root window see only X11 windows, so hot keys come
 // from the portal's global shortcuts there; elsewhere from X11 grabs.

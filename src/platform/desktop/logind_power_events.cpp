@@ -5,6 +5,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/desktop/private_bus_connection.h"
 #include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
@@ -52,22 +53,10 @@ struct LogindPowerEvents::BusWatch {
 };
 
 std::unique_ptr<LogindPowerEvents> LogindPowerEvents::connectToSystemBus(Log logLine) {
-    // A connection of our own rather than GIO's shared one, which would end the whole
-    // program (exit-on-close) if the system bus ever went away.
-    ErrorSlot error;
-    const TextPointer address{
-        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, error.out())};
-    GObjectPointer<GDBusConnection> connection;
-    if (address) {
-        connection.reset(g_dbus_connection_new_for_address_sync(
-            address.get(),
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, error.out()));
-    }
-    const std::string whyNoBus = connection ? "" : error ? error.message() : "unknown reason";
-    return std::unique_ptr<LogindPowerEvents>(
-        new LogindPowerEvents(connection.get(), std::move(logLine), whyNoBus));
+    Result<GObjectPointer<GDBusConnection>> connection = connectPrivatelyToBus(G_BUS_TYPE_SYSTEM);
+    const std::string whyNoBus = connection ? "" : connection.error().message;
+    return std::unique_ptr<LogindPowerEvents>(new LogindPowerEvents(
+        connection ? connection->get() : nullptr, std::move(logLine), whyNoBus));
 }
 
 LogindPowerEvents::LogindPowerEvents(GDBusConnection* connection, Log logLine)

@@ -3,153 +3,29 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <string_view>
 #include <thread>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <glib-unix.h>
 #include <glib.h>
 
 #include "platform/desktop/x11_display.h"
+#include "platform/desktop/x11_window_facts.h"
 #include "platform/desktop_entry_index.h"
 #include "platform/glib_handles.h"
 
 namespace quorvik::platform::desktop {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// ---- Reading window properties ----
 
 struct Atoms {
     Atom clientList = None;
     Atom activeWindow = None;
     Atom wmPid = None;
 };
-
-// A property's items, when they have the width the container's items stand for: 8 bits
-// for text (STRING, UTF8_STRING...), 32 for windows and cardinals, which Xlib hands out as
-// C longs. Empty when the property is missing or has another width. At most maxLength
-// 32-bit units are read, the unit X counts in.
-template <typename Items>
-Items readProperty(Display* display, Window window, Atom property, long maxLength) {
-    using Item = typename Items::value_type;
-    static_assert(std::is_same_v<Item, char> || std::is_same_v<Item, unsigned long>);
-    constexpr int kFormat = std::is_same_v<Item, char> ? 8 : 32;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* raw = nullptr;
-    const int status =
-        XGetWindowProperty(display, window, property, 0, maxLength, False, AnyPropertyType, &type,
-                           &format, &count, &remaining, &raw);
-    const XMemory<unsigned char> owned(raw);
-    if (status != Success || format != kFormat || !raw) return {};
-    const auto* items = reinterpret_cast<const Item*>(raw);
-    return Items(items, items + count);
-}
-
-// The items of a 32-bit property: windows, cardinals.
-using LongItems = std::vector<unsigned long>;
-constexpr long kMaxTextLength = 1024;  // 4 KiB: names and host names are far shorter
-
-// What a window tells about the application that owns it.
-struct WindowFacts {
-    int64_t pid = 0;  // _NET_WM_PID; 0 when absent
-    ApplicationNames names;
-    std::string machine;  // WM_CLIENT_MACHINE, when it is another machine than this
-
-    // Windows of one process belong to one application. Without a process id, windows of
-    // one class do; a window with neither stands alone.
-    std::string applicationKey(Window window) const {
-        if (pid > 0) return "pid " + std::to_string(pid) + " on " + machine;
-        if (!names.className.empty()) return "class " + names.className;
-        return "window " + std::to_string(window);
-    }
-};
-
-// Whether a window's process runs on this machine, so that /proc tells about it. Windows
-// that do not say where they run are taken to be local.
-bool runsHere(const std::string& machine) {
-    const std::string_view host = g_get_host_name();
-    return machine.empty() ||
-           (machine.size() == host.size() &&
-            g_ascii_strncasecmp(machine.data(), host.data(), host.size()) == 0) ||
-           machine == "localhost";
-}
-
-// The file name of the program a process runs. A process of another user hides its
-// executable; its command name (at most 15 bytes) is public and stands in for it.
-std::string executableName(int64_t pid) {
-    const fs::path process = fs::path("/proc") / std::to_string(pid);
-    std::error_code error;
-    const fs::path program = fs::read_symlink(process / "exe", error);
-    if (!error) {
-        std::string name = program.filename().string();
-        // The kernel marks a program whose file was replaced or removed since it started.
-        constexpr std::string_view kDeleted = " (deleted)";
-        if (name.ends_with(kDeleted)) name.resize(name.size() - kDeleted.size());
-        if (!name.empty()) return name;
-    }
-    std::ifstream command(process / "comm");
-    std::string name;
-    std::getline(command, name);
-    return name;
-}
-
-// The facts of a window; none when the window is gone.
-std::optional<WindowFacts> readWindowFacts(Display* display, Window window, const Atoms& atoms,
-                                           ErrorTrap& trap) {
-    trap.takeCaught();
-    WindowFacts facts;
-    const auto pid = readProperty<LongItems>(display, window, atoms.wmPid, 1);
-    // Process ids are positive 32-bit numbers; anything else is no process id at all.
-    if (!pid.empty() && pid[0] > 0 && pid[0] <= 0x7fffffff) facts.pid = int64_t(pid[0]);
-    // WM_CLASS is the instance name and the class name, each ended by a NUL.
-    const std::string wmClass =
-        readProperty<std::string>(display, window, XA_WM_CLASS, kMaxTextLength);
-    const size_t end = wmClass.find('\0');
-    facts.names.instance = wmClass.substr(0, end);
-    if (end != std::string::npos) {
-        const std::string rest = wmClass.substr(end + 1);
-        facts.names.className = rest.substr(0, rest.find('\0'));
-    }
-    const std::string machine =
-        readProperty<std::string>(display, window, XA_WM_CLIENT_MACHINE, kMaxTextLength);
-    if (trap.takeCaught()) return std::nullopt;
-    if (!runsHere(machine)) {
-        facts.machine = machine;
-    } else if (facts.pid > 0) {
-        facts.names.executable = executableName(facts.pid);
-    }
-    return facts;
-}
-
-RunningApplication describe(const WindowFacts& facts, const DesktopEntry* entry) {
-    RunningApplication application;
-    application.processIdentifier = facts.pid;
-    for (const std::string* name : {entry ? &entry->name : nullptr, &facts.names.className,
-                                    &facts.names.instance, &facts.names.executable}) {
-        if (name && !name->empty()) {
-            application.localizedName = *name;
-            break;
-        }
-    }
-    if (entry) {
-        application.bundleIdentifier = entry->id;
-        application.bundlePath = entry->path;
-    }
-    return application;
-}
 
 }  // namespace
 
@@ -177,7 +53,6 @@ struct X11Workspace::State {
     // Reads the client list and the active window, and the facts of windows not seen
     // before.
     void readWindows() {
-        constexpr long kMaxClients = 65536;
         Display* x = display.get();
         ErrorTrap trap(x);
         const auto listed = readProperty<LongItems>(x, root, atoms.clientList, kMaxClients);
@@ -194,7 +69,7 @@ struct X11Workspace::State {
             if (auto found = known.find(window); found != known.end()) {
                 read = std::move(found->second);
             } else {
-                read = readWindowFacts(x, window, atoms, trap);
+                read = readWindowFacts(x, window, atoms.wmPid, trap);
             }
             if (!read) continue;  // destroyed while still listed
             facts.emplace(window, std::move(*read));
@@ -202,7 +77,7 @@ struct X11Workspace::State {
         }
         activeOutsideList.reset();
         if (activeWindow != None && !facts.contains(activeWindow))
-            activeOutsideList = readWindowFacts(x, activeWindow, atoms, trap);
+            activeOutsideList = readWindowFacts(x, activeWindow, atoms.wmPid, trap);
         applicationsStale = true;
     }
 
@@ -235,7 +110,8 @@ struct X11Workspace::State {
             const auto [slot, added] =
                 byKey.try_emplace(windowFacts.applicationKey(window), applications.size());
             if (added)
-                applications.push_back(describe(windowFacts, entries.match(windowFacts.names)));
+                applications.push_back(
+                    describeApplication(windowFacts, entries.match(windowFacts.names)));
             if (window == activeWindow) applications[slot->second].active = true;
         }
         if (activeOutsideList) {

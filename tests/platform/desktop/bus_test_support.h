@@ -105,6 +105,28 @@ inline bool nameHasOwner(MainLoop& loop, GDBusConnection* connection, const std:
     return owned;
 }
 
+// Owns a bus name on a connection for as long as it lives.
+class NameOwner {
+  public:
+    NameOwner(MainLoop& loop, GDBusConnection* connection, const char* name)
+        : ownership_(g_bus_own_name_on_connection(
+              connection, name, G_BUS_NAME_OWNER_FLAGS_NONE,
+              [](GDBusConnection*, const gchar*, gpointer self) {
+                  static_cast<NameOwner*>(self)->owned_ = true;
+              },
+              [](GDBusConnection*, const gchar*, gpointer self) {
+                  static_cast<NameOwner*>(self)->owned_ = false;
+              },
+              this, nullptr)) {
+        loop.iterateUntil([this] { return owned_; });
+    }
+    bool owned() const { return owned_; }
+
+  private:
+    BusNameOwnership ownership_;
+    bool owned_ = false;
+};
+
 // The signals one sender emits from one object path, in order.
 class SignalRecorder {
   public:

@@ -28,28 +28,6 @@ const char* nameOf(PowerEvent event) {
     return event == PowerEvent::willSleep ? "willSleep" : "didWake";
 }
 
-// Owns a bus name on a connection for as long as it lives.
-class NameOwner {
-  public:
-    NameOwner(MainLoop& loop, GDBusConnection* connection, const char* name)
-        : ownership_(g_bus_own_name_on_connection(
-              connection, name, G_BUS_NAME_OWNER_FLAGS_NONE,
-              [](GDBusConnection*, const gchar*, gpointer self) {
-                  static_cast<NameOwner*>(self)->owned_ = true;
-              },
-              [](GDBusConnection*, const gchar*, gpointer self) {
-                  static_cast<NameOwner*>(self)->owned_ = false;
-              },
-              this, nullptr)) {
-        loop.iterateUntil([this] { return owned_; });
-    }
-    bool owned() const { return owned_; }
-
-  private:
-    BusNameOwnership ownership_;
-    bool owned_ = false;
-};
-
 // logind's signal as some connection sends it: to everyone, or to one connection only.
 struct Emission {
     GDBusConnection* from;

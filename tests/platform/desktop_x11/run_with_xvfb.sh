@@ -4,8 +4,31 @@
 # the program with DISPLAY set to it, stops the server and exits with the program's status.
 # The server does not reset when its last client leaves: a reset refuses the connections
 # of the next test for a moment and puts back the key map a test has set.
-# Usage: run_with_xvfb.sh PROGRAM [ARGUMENT...]
+# With --window-manager xfwm4 a window manager runs on the server too (without its
+# compositor), from the moment it manages the screen until the program ends; xfwm4 reads its
+# settings over D-Bus, so that run needs a session bus (dbus-run-session).
+# Usage: run_with_xvfb.sh [--window-manager xfwm4] PROGRAM [ARGUMENT...]
 set -u
+
+window_manager=""
+if [[ "${1:-}" == "--window-manager" ]]; then
+    window_manager=${2:-}
+    shift 2
+    case "$window_manager" in
+        xfwm4) ;;
+        *)
+            echo "run_with_xvfb.sh: unknown window manager '$window_manager' (known: xfwm4)" >&2
+            exit 1
+            ;;
+    esac
+    for tool in "$window_manager" xprop; do
+        if ! command -v "$tool" > /dev/null; then
+            echo "run_with_xvfb.sh: $tool is not installed (Debian packages xfwm4 and" \
+                "x11-utils); it is needed to run the tests with a window manager" >&2
+            exit 1
+        fi
+    done
+fi
 
 if ! command -v Xvfb > /dev/null; then
     echo "run_with_xvfb.sh: Xvfb is not installed (Debian package xvfb); it is needed to" \
@@ -15,7 +38,12 @@ fi
 
 scratch=$(mktemp -d)
 server=""
+manager=""
 cleanup() {
+    if [[ -n "$manager" ]]; then
+        kill "$manager" 2> /dev/null
+        wait "$manager" 2> /dev/null
+    fi
     if [[ -n "$server" ]]; then
         kill "$server" 2> /dev/null
         wait "$server" 2> /dev/null
@@ -60,6 +88,27 @@ if [[ -z "$display" ]]; then
     echo "run_with_xvfb.sh: could not start Xvfb on any display from :90 to :99" >&2
     cat "$scratch/xvfb.log" >&2
     exit 1
+fi
+
+# A window manager manages the screen once it names its check window on the root window.
+if [[ -n "$window_manager" ]]; then
+    DISPLAY="$display" xfwm4 --compositor=off --sm-client-disable > "$scratch/wm.log" 2>&1 &
+    manager=$!
+    managing=""
+    for _ in $(seq 100); do  # ten seconds at most
+        kill -0 "$manager" 2> /dev/null || break
+        if xprop -display "$display" -root _NET_SUPPORTING_WM_CHECK 2> /dev/null |
+            grep -q "window id"; then
+            managing=yes
+            break
+        fi
+        sleep 0.1
+    done
+    if [[ -z "$managing" ]]; then
+        echo "run_with_xvfb.sh: $window_manager did not manage the screen" >&2
+        cat "$scratch/wm.log" >&2
+        exit 1
+    fi
 fi
 
 # GTK is to use the private server even inside a Wayland session, and to leave the
