@@ -13,6 +13,7 @@
 #include "platform/status_bar.h"
 #include "platform/synthetic_input.h"
 #include "platform/workspace.h"
+#include "platform/workspace_events.h"
 
 namespace quorvik::platform {
 
@@ -23,6 +24,7 @@ class Platform {
     virtual ~Platform() = default;
 
     virtual Workspace& workspace() = 0;
+    virtual WorkspaceEvents& workspaceEvents() = 0;
     virtual Screens& screens() = 0;
     virtual InputState& input() = 0;
     virtual const KeyboardLayout& keyboardLayout() = 0;

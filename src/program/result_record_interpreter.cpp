@@ -323,6 +323,16 @@ constexpr auto kSteps = std::to_array<KeyStep>({
      [](KeyContext& c, const ScriptValue& v) {
          if (const ScriptRecord* command = expectedRecord(v)) c.delegate.doCommand(*command);
      }},
+    {"nsworkspacenotificationlist",
+     [](KeyContext& c, const ScriptValue& v) {
+         const ScriptList* names = v.list();
+         if (names && !names->empty()) c.delegate.registerNSWorkspaceNotification(*names);
+     }},
+    {"nsdistributednotificationlist",
+     [](KeyContext& c, const ScriptValue& v) {
+         const ScriptList* names = v.list();
+         if (names && !names->empty()) c.delegate.registerDistributedNotification(*names);
+     }},
     {"eventlist",
      [](KeyContext& c, const ScriptValue& v) {
          const ScriptList* items = v.list();

@@ -63,6 +63,12 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
       keyNames_(platform.keyboardLayout()),
       hotKeys_(platform.globalHotKeys(), keyNames_, runHandler(), setup_.systemLog),
       folderEvents_(platform.mainLoop(), runHandler(), setup_.systemLog),
+      workspaceNotifications_(
+          platform.workspaceEvents(), platform.input(),
+          [this]() -> const ScriptList& { return allScreenDicArray_; }, runHandler(),
+          setup_.systemLog),
+      busSignals_(platform::BusSignals::onSessionBus(setup_.systemLog)),
+      distributedNotifications_(*busSignals_, runHandler(), setup_.systemLog),
       statusItem_(platform.statusBar()),
       loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
                   setup_.executablePath) {

@@ -28,12 +28,15 @@
 #include "platform/platform.h"
 #include "program/delegate_fields.h"
 #include "script/engine/script_host.h"
+#include "platform/bus_signals.h"
 #include "triggers/at_time_timers.h"
+#include "triggers/distributed_notifications.h"
 #include "triggers/folder_events.h"
 #include "triggers/hot_keys.h"
 #include "triggers/interval_timers.h"
 #include "triggers/key_names.h"
 #include "triggers/open_requests.h"
+#include "triggers/workspace_notifications.h"
 
 namespace quorvik::program {
 
@@ -162,6 +165,18 @@ class TamsellAppDelegate final : public script::ScriptHost {
     void removeHotKey(const ScriptList& names) { hotKeys_.removeHotKeys(names); }
     bool doHotKeyWithName(std::string_view name) { return hotKeys_.fire(name); }
     const triggers::HotKeys& hotKeys() const { return hotKeys_; }
+    // Workspace and distributed notifications: each name of the list is subscribed to (twice
+    // given, its handler runs twice per notification).
+    void registerNSWorkspaceNotification(const ScriptList& names) {
+        workspaceNotifications_.subscribe(names);
+    }
+    void registerDistributedNotification(const ScriptList& names) {
+        distributedNotifications_.registerDistributedNotifications(names);
+    }
+    triggers::WorkspaceNotifications& workspaceNotifications() { return workspaceNotifications_; }
+    triggers::DistributedNotifications& distributedNotifications() {
+        return distributedNotifications_;
+    }
     // Folder watching: "fseventfolderlist" replaces the watched folders; changes run
     // dofsevent a second later.
     void setupFSEvent(const ScriptList& folders) { folderEvents_.setFolders(folders); }
@@ -236,6 +251,10 @@ class TamsellAppDelegate final : public script::ScriptHost {
     triggers::KeyNames keyNames_;
     triggers::HotKeys hotKeys_;
     triggers::FolderEvents folderEvents_;
+    triggers::WorkspaceNotifications workspaceNotifications_;
+    // The session bus connection of the distributed notifications, before them.
+    std::unique_ptr<platform::BusSignals> busSignals_;
+    triggers::DistributedNotifications distributedNotifications_;
     menubar::StatusItemSlot statusItem_;
     menubar::MenuCache menuCache_;
     menubar::LoginItems loginItems_;

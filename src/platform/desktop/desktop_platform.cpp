@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/desktop/desktop_application_control.h"
+#include "platform/desktop/desktop_workspace_events.h"
 #include "platform/desktop/gdk_screens.h"
 #include "platform/desktop/gtk_menu_presenter.h"
 #include "platform/desktop/logind_power_events.h"
@@ -89,6 +90,7 @@ struct DesktopPlatform::Services {
     MainLoop mainLoop;
     GObjectPointer<GDBusConnection> bus;
     std::unique_ptr<X11Workspace> workspace;
+    std::unique_ptr<DesktopWorkspaceEvents> workspaceEvents;
     std::unique_ptr<GdkScreens> screens;
     std::unique_ptr<X11InputState> input;
     std::unique_ptr<X11KeyboardLayout> keyboardLayout;
@@ -112,6 +114,7 @@ Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::open(Options options) 
     auto workspace = X11Workspace::open();
     if (!workspace) return fail(workspace.error().message);
     services->workspace = std::move(*workspace);
+    services->workspaceEvents = DesktopWorkspaceEvents::open(options.log);
     auto screens = GdkScreens::open();
     if (!screens) return fail(screens.error().message);
     services->screens = std::move(*screens);
@@ -143,6 +146,9 @@ Workspace& DesktopPlatform::workspace() {
 }
 Screens& DesktopPlatform::screens() {
     return *services_->screens;
+}
+WorkspaceEvents& DesktopPlatform::workspaceEvents() {
+    return *services_->workspaceEvents;
 }
 InputState& DesktopPlatform::input() {
     return *services_->input;

@@ -28,6 +28,7 @@ class DesktopPlatform final : public Platform {
     ~DesktopPlatform() override;
 
     Workspace& workspace() override;
+    WorkspaceEvents& workspaceEvents() override;
     Screens& screens() override;
     InputState& input() override;
     const KeyboardLayout& keyboardLayout() override;

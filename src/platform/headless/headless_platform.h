@@ -12,6 +12,7 @@
 #include "platform/headless/headless_hot_keys.h"
 #include "platform/headless/headless_status_bar.h"
 #include "platform/headless/headless_synthetic_input.h"
+#include "platform/headless/headless_workspace_events.h"
 #include "platform/headless/us_keyboard_layout.h"
 #include "platform/images/pixbuf_image_loader.h"
 #include "platform/main_loop.h"
@@ -112,6 +113,7 @@ class HeadlessPowerEvents final : public PowerEvents {
 class HeadlessPlatform final : public Platform {
   public:
     Workspace& workspace() override { return workspace_; }
+    WorkspaceEvents& workspaceEvents() override { return workspaceEvents_; }
     Screens& screens() override { return screens_; }
     InputState& input() override { return input_; }
     const KeyboardLayout& keyboardLayout() override { return keyboardLayout_; }
@@ -133,11 +135,13 @@ class HeadlessPlatform final : public Platform {
     HeadlessStatusBar& headlessStatusBar() { return statusBar_; }
     HeadlessPowerEvents& headlessPowerEvents() { return powerEvents_; }
     HeadlessHotKeys& headlessHotKeys() { return hotKeys_; }
+    HeadlessWorkspaceEvents& headlessWorkspaceEvents() { return workspaceEvents_; }
     HeadlessSyntheticInput& headlessSyntheticInput() { return syntheticInput_; }
 
   private:
     MainLoop mainLoop_;
     HeadlessWorkspace workspace_;
+    HeadlessWorkspaceEvents workspaceEvents_;
     HeadlessScreens screens_;
     HeadlessInputState input_;
     UsKeyboardLayout keyboardLayout_;

@@ -32,6 +32,7 @@ class TrayPlatform final : public Platform {
         : tray_(bus, presenter_,
                 {.id = "org.quorvik.tests.Tray", .log = {}, .doubleClickTime = {}}) {}
     Workspace& workspace() override { return headless_.workspace(); }
+    WorkspaceEvents& workspaceEvents() override { return headless_.workspaceEvents(); }
     Screens& screens() override { return headless_.screens(); }
     InputState& input() override { return headless_.input(); }
     const KeyboardLayout& keyboardLayout() override { return headless_.keyboardLayout(); }
