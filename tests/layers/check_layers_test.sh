@@ -12,14 +12,15 @@ failures=0
 
 python3 "$check" "$repository" || failures=$((failures + 1))
 
-# plant NAME EXPECTED-TEXT COMMAND...: runs COMMAND in a fresh copy of src/, then the check,
-# which must fail and print the text.
+# plant NAME EXPECTED-TEXT COMMAND...: runs COMMAND in a fresh copy of src/ and of the
+# programs beside it, then the check, which must fail and print the text.
 plant() {
     local name=$1 expected_text=$2 expected_status=1
     shift 2
     local copy="$scratch/$name"
     mkdir -p "$copy"
     cp -R "$repository/src" "$copy/src"
+    [[ -d "$repository/monitor" ]] && cp -R "$repository/monitor" "$copy/monitor"
     (cd "$copy" && "$@")
     local output status
     output=$(python3 "$check" "$copy" 2>&1)
