@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks every include in src/ against the table of layers in src/layers.txt.
+"""Checks every include in src/, and in the programs beside it, against the table of layers
+in src/layers.txt.
 
 Fails, naming the file, the line and the edge, when a source includes a header of a folder
 its row does not name, or a toolkit header outside the folders allowed to; also when a
@@ -17,6 +18,9 @@ QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 ANGLED_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>/]+)/")
 ROW = re.compile(r"^([\w/-]+):(.*)$")
 TOOLKIT_ROW = re.compile(r"^toolkit\s+([^:]+):(.*)$")
+# Programs of their own beside src/ (Vorlane in monitor/). Their folders are named from the
+# repository's root ("monitor/bus"), those of src/ from src/ ("core/base").
+PROGRAMS_BESIDE_SRC = ("monitor",)
 
 
 class Table:
@@ -44,8 +48,17 @@ def read_table(path):
     return table, problems
 
 
-def folder_of(path, src):
-    return path.parent.relative_to(src).as_posix()
+def folder_of(path, root):
+    """The folder as the table names it: from src/ inside it, else from the root."""
+    folder = path.parent
+    if folder.is_relative_to(root / "src"):
+        return folder.relative_to(root / "src").as_posix()
+    return folder.relative_to(root).as_posix()
+
+
+def shown_folder(folder):
+    """The folder's path from the repository's root, for messages."""
+    return folder if folder.split("/")[0] in PROGRAMS_BESIDE_SRC else f"src/{folder}"
 
 
 def allows(patterns, folder):
@@ -57,40 +70,44 @@ def allows(patterns, folder):
     return False
 
 
-def included_folder(include, source, src):
-    """The folder of src/ that a quoted include names; None when it names no file there."""
-    beside = source.parent / include
-    if beside.is_file():
-        return folder_of(beside.resolve(), src.resolve())
-    from_root = src / include
-    if from_root.is_file():
-        return folder_of(from_root.resolve(), src.resolve())
+def included_folder(include, source, root):
+    """The folder that a quoted include names (beside the source, from src/, or a program
+    beside src/ from the root); None when it names no file there."""
+    candidates = [source.parent / include, root / "src" / include]
+    if include.split("/")[0] in PROGRAMS_BESIDE_SRC:
+        candidates.append(root / include)
+    for candidate in candidates:
+        if candidate.is_file():
+            return folder_of(candidate.resolve(), root)
     return None
 
 
 def check(root):
+    root = root.resolve()
     src = root / "src"
     table_path = src / "layers.txt"
     table, problems = read_table(table_path)
-    sources = sorted(p for p in src.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
-    folders = {folder_of(p, src) for p in sources}
+    trees = [src] + [root / program for program in PROGRAMS_BESIDE_SRC]
+    sources = sorted(p for tree in trees for p in tree.rglob("*")
+                     if p.suffix in SOURCE_SUFFIXES and p.is_file())
+    folders = {folder_of(p, root) for p in sources}
 
     for folder in sorted(folders - table.allowed.keys()):
-        problems.append(f"src/{folder}: the folder has no row in src/layers.txt")
+        problems.append(f"{shown_folder(folder)}: the folder has no row in src/layers.txt")
     named = set(table.allowed)
     for patterns in list(table.allowed.values()) + list(table.toolkits.values()):
         named.update(p for p in patterns if not p.endswith("/*"))
     for folder in sorted(named - folders):
-        problems.append(f"src/layers.txt names src/{folder}, which holds no sources")
+        problems.append(f"src/layers.txt names {shown_folder(folder)}, which holds no sources")
 
     for source in sources:
-        folder = folder_of(source, src)
+        folder = folder_of(source, root)
         patterns = table.allowed.get(folder, [])
         shown = source.relative_to(root).as_posix()
         for number, line in enumerate(source.read_text(errors="replace").splitlines(), start=1):
             quoted = QUOTED_INCLUDE.match(line)
             if quoted:
-                target = included_folder(quoted.group(1), source, src)
+                target = included_folder(quoted.group(1), source, root)
                 if target is not None and target != folder and not allows(patterns, target):
                     problems.append(
                         f"{shown}:{number}: includes {quoted.group(1)}: "

@@ -12,14 +12,15 @@ failures=0
 
 python3 "$check" "$repository" || failures=$((failures + 1))
 
-# plant NAME EXPECTED-TEXT COMMAND...: runs COMMAND in a fresh copy of src/, then the check,
-# which must fail and print the text.
+# plant NAME EXPECTED-TEXT COMMAND...: runs COMMAND in a fresh copy of src/ and of the
+# programs beside it, then the check, which must fail and print the text.
 plant() {
     local name=$1 expected_text=$2 expected_status=1
     shift 2
     local copy="$scratch/$name"
     mkdir -p "$copy"
     cp -R "$repository/src" "$copy/src"
+    cp -R "$repository/monitor" "$copy/monitor"
     (cd "$copy" && "$@")
     local output status
     output=$(python3 "$check" "$copy" 2>&1)
@@ -47,10 +48,20 @@ plant logic_reaches_script_internals "the edge commands -> script/runtime" \
     append src/commands/text_commands.cpp '#include "script/runtime/value.h"'
 plant relative_include_upwards "the edge core/store -> program" \
     append src/core/store/named_value_store.cpp '#include "../../program/result_keys.h"'
-plant toolkit_header_in_logic "includes <gtk/...>: toolkit headers of gtk belong in platform/desktop only" \
+plant toolkit_header_in_logic "includes <gtk/...>: toolkit headers of gtk belong in platform/desktop, monitor/window only" \
     append src/menubar/status_item.cpp '#include <gtk/gtk.h>'
 plant new_folder_without_row "src/webview: the folder has no row in src/layers.txt" \
     sh -c 'mkdir src/webview && echo "#pragma once" > src/webview/web_window.h'
+# Vorlane, beside src/, shares only the bottom of core with the tray program, and keeps GTK
+# in its window.
+plant monitor_includes_the_program "the edge monitor/log -> program is not in src/layers.txt" \
+    append monitor/log/seen_keys.cpp '#include "program/tamsell_app_delegate.h"'
+plant monitor_logic_includes_gtk "monitor/bus/bus_monitor.cpp:$(($(wc -l < "$repository/monitor/bus/bus_monitor.cpp") + 1)): includes <gtk/...>" \
+    append monitor/bus/bus_monitor.cpp '#include <gtk/gtk.h>'
+plant core_includes_monitor "the edge core/plist -> monitor/log" \
+    append src/core/plist/xml_reader.cpp '#include "monitor/log/log_entry.h"'
+plant monitor_folder_without_row "monitor/extra: the folder has no row in src/layers.txt" \
+    sh -c 'mkdir monitor/extra && echo "#pragma once" > monitor/extra/extra.h'
 plant row_for_missing_folder "src/layers.txt names src/accessibility, which holds no sources" \
     append src/layers.txt 'accessibility: core/* platform'
 
