@@ -1,5 +1,7 @@
 #include "app/headless_console.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -45,11 +47,34 @@ constexpr std::string_view kHelp[] = {
     "select TITLE        choose the item of the open menu with the title",
     "select-tag N        choose the item of the open menu with the tag",
     "close               close the open menu without choosing",
+    "workspace NAME [KEY=VALUE...]",
+    "                    a workspace notification of the name, with the entries as its record",
+    "signal NAME [KEY=VALUE...]",
+    "                    a distributed notification (a bus signal) with the entries",
     "hotkey NAME         press the hot key the script registered with the name (doHotKeyNAME)",
     "wake                as if the computer woke from sleep (missed at-time timers run)",
     "quit                end the program (the event quit, then the state is stored)",
     "help                this list",
 };
+
+// The record of "KEY=VALUE" words: a value that reads whole as a number is that number,
+// any other a text; a word without "=" is a key with an empty text.
+ScriptRecord recordOfEntries(const std::vector<std::string>& words, size_t first) {
+    ScriptRecord record;
+    for (size_t i = first; i < words.size(); ++i) {
+        const size_t equals = words[i].find('=');
+        const std::string key = words[i].substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : words[i].substr(equals + 1);
+        char* end = nullptr;
+        const double number = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+        const bool isNumber = !value.empty() && end && *end == '\0' && std::isfinite(number);
+        const bool isInteger = isNumber && number == std::floor(number) && std::fabs(number) < 2e9;
+        record.set(key, isInteger  ? ScriptValue::ofInteger(int32_t(number))
+                        : isNumber ? ScriptValue::ofReal(number)
+                                   : ScriptValue::ofText(value));
+    }
+    return record;
+}
 
 std::string absolute(const std::string& path) {
     std::error_code error;
@@ -152,6 +177,16 @@ void HeadlessConsole::execute(std::string_view line) {
         }
     } else if (command == "close" && arguments == 0) {
         if (!platform_.headlessStatusBar().closeMenu()) output_.print("error", "no open menu");
+    } else if (command == "workspace" && arguments >= 1) {
+        if (delegate_.workspaceNotifications().deliverByHand(words[1], recordOfEntries(words, 2)) ==
+            0)
+            output_.print("error",
+                          "the script subscribed to no workspace notification " + words[1]);
+    } else if (command == "signal" && arguments >= 1) {
+        if (delegate_.distributedNotifications().deliverByHand(
+                words[1], ScriptValue::missingValue(), recordOfEntries(words, 2)) == 0)
+            output_.print("error",
+                          "the script subscribed to no distributed notification " + words[1]);
     } else if (command == "hotkey" && arguments == 1) {
         if (!platform_.headlessHotKeys().press(words[1]))
             output_.print("error", "no hot key registered with the name " + words[1]);
