@@ -86,13 +86,18 @@ wait \$program
 SESSION
 dbus-run-session -- bash "$scratch/session.sh" 2> /dev/null
 
-log=$(grep '^log ' "$scratch/headless.out")
-for line in "log signal org.example.Test.Ping /org/example/Thing who=x" \
-    "log host $(hostname)" "log route $expected_route" "log folders 1 $scratch/watched"; do
-    grep -qxF "$line" <<< "$log" || fail "headless: $line" "$log"
-done
-runs=$(grep -c "^log folders" <<< "$log")
-((runs >= 1 && runs <= 2)) || fail "three files created at once: one or two dofsevent runs" "$log"
+# check_handlers WHERE LOG: the lines the handlers logged (without their prefixes).
+check_handlers() {
+    local where=$1 log=$2
+    for line in "signal org.example.Test.Ping /org/example/Thing who=x" "host $(hostname)" \
+        "route $expected_route" "folders 1 $scratch/watched"; do
+        grep -qxF "$line" <<< "$log" || fail "$where: $line" "$log"
+    done
+    local runs
+    runs=$(grep -c "^folders" <<< "$log")
+    ((runs >= 1 && runs <= 2)) || fail "$where: three files at once make one or two dofsevent runs" "$log"
+}
+check_handlers headless "$(sed -n 's/^log //p' "$scratch/headless.out")"
 grep -q "^name: org.example.Test.Ping$" "$scratch/vorlane.out" ||
     fail "vorlane --print shows the signal" "$(cat "$scratch/vorlane.out")"
 
@@ -112,6 +117,11 @@ sleep 1
 program=\$!
 wait_for "$scratch/desktop.err" "ready"
 sleep 0.5
+gdbus emit --session --object-path /org/example/Thing --signal org.example.Test.Ping "{'who': <'x'>}" > /dev/null
+rm -f "$scratch/watched"/*
+touch "$scratch/watched/four" "$scratch/watched/five" "$scratch/watched/six"
+wait_for "$scratch/desktop.err" "folders"
+sleep 1.5
 xdotool search --name '^one\$' windowactivate --sync > /dev/null 2>&1
 xdotool search --name '^two\$' windowactivate --sync > /dev/null 2>&1
 wait_for "$scratch/desktop.err" "activated"
@@ -122,6 +132,7 @@ SESSION
     dbus-run-session -- bash "$scratch/desktop.sh" 2> /dev/null
     grep -q "activated [0-9]" "$scratch/desktop.err" ||
         fail "desktop: switching windows runs the activation handler" "$(cat "$scratch/desktop.err")"
+    check_handlers desktop "$(sed -n 's/^quorvik\[[0-9]*\]: //p' "$scratch/desktop.err")"
 fi
 
 if [[ $failures -ne 0 ]]; then
