@@ -51,6 +51,8 @@ constexpr std::string_view kHelp[] = {
     "                    a workspace notification of the name, with the entries as its record",
     "signal NAME [KEY=VALUE...]",
     "                    a distributed notification (a bus signal) with the entries",
+    "sc KEY [FIELD=VALUE...]",
+    "                    set a key of the system's dynamic store (no fields: no value)",
     "hotkey NAME         press the hot key the script registered with the name (doHotKeyNAME)",
     "wake                as if the computer woke from sleep (missed at-time timers run)",
     "quit                end the program (the event quit, then the state is stored)",
@@ -187,6 +189,10 @@ void HeadlessConsole::execute(std::string_view line) {
                 words[1], ScriptValue::missingValue(), recordOfEntries(words, 2)) == 0)
             output_.print("error",
                           "the script subscribed to no distributed notification " + words[1]);
+    } else if (command == "sc" && arguments >= 1) {
+        std::optional<ScriptValue> value;
+        if (arguments > 1) value = ScriptValue::ofRecord(recordOfEntries(words, 2));
+        delegate_.dynamicStore().setByHand(words[1], std::move(value));
     } else if (command == "hotkey" && arguments == 1) {
         if (!platform_.headlessHotKeys().press(words[1]))
             output_.print("error", "no hot key registered with the name " + words[1]);

@@ -174,6 +174,10 @@ constexpr auto kSteps = std::to_array<KeyStep>({
      }},
     {"logapplescripterror",
      [](KeyContext& c, const ScriptValue& v) { setFlag(c.fields.isLogAppleScriptError, v); }},
+    {"scnotificationlist",
+     [](KeyContext& c, const ScriptValue& v) { c.delegate.setupSCNotification(v); }},
+    {"runscnotificationhandler",
+     [](KeyContext& c, const ScriptValue& v) { c.delegate.runSCNotificationHandler(v); }},
     {"fseventfolderlist",
      [](KeyContext& c, const ScriptValue& v) {
          if (const ScriptList* folders = v.list()) c.delegate.setupFSEvent(*folders);

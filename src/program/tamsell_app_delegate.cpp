@@ -19,6 +19,7 @@
 #include "core/value/value_conversion.h"
 #include "menubar/screen_records.h"
 #include "output/synthetic_input_commands.h"
+#include "platform/system_configuration/system_dynamic_store.h"
 #include "program/result_record_interpreter.h"
 
 namespace quorvik::program {
@@ -69,6 +70,9 @@ TamsellAppDelegate::TamsellAppDelegate(platform::Platform& platform, DelegateSet
           setup_.systemLog),
       busSignals_(platform::BusSignals::onSessionBus(setup_.systemLog)),
       distributedNotifications_(*busSignals_, runHandler(), setup_.systemLog),
+      dynamicStore_(platform::system_configuration::openSystemDynamicStore(platform.mainLoop(),
+                                                                           setup_.systemLog)),
+      scNotifications_(*dynamicStore_, runHandler()),
       statusItem_(platform.statusBar()),
       loginItems_(setup_.bundlePath, setup_.bundleIdentifier, setup_.applicationName,
                   setup_.executablePath) {

@@ -27,6 +27,7 @@
 #include "platform/bus_signals.h"
 #include "platform/main_loop.h"
 #include "platform/platform.h"
+#include "platform/system_configuration/dynamic_store.h"
 #include "program/delegate_fields.h"
 #include "script/engine/script_host.h"
 #include "triggers/at_time_timers.h"
@@ -36,6 +37,7 @@
 #include "triggers/interval_timers.h"
 #include "triggers/key_names.h"
 #include "triggers/open_requests.h"
+#include "triggers/system_configuration_watch.h"
 #include "triggers/workspace_notifications.h"
 
 namespace quorvik::program {
@@ -177,6 +179,15 @@ class TamsellAppDelegate final : public script::ScriptHost {
     triggers::DistributedNotifications& distributedNotifications() {
         return distributedNotifications_;
     }
+    // The system's dynamic store: "scnotificationlist" (the first one only) and
+    // "runscnotificationhandler".
+    void setupSCNotification(const ScriptValue& keys) {
+        scNotifications_.setupSCNotification(keys);
+    }
+    void runSCNotificationHandler(const ScriptValue& flag) {
+        scNotifications_.runSCNotificationHandler(flag);
+    }
+    platform::system_configuration::DynamicStore& dynamicStore() { return *dynamicStore_; }
     // Folder watching: "fseventfolderlist" replaces the watched folders; changes run
     // dofsevent a second later.
     void setupFSEvent(const ScriptList& folders) { folderEvents_.setFolders(folders); }
@@ -255,6 +266,8 @@ class TamsellAppDelegate final : public script::ScriptHost {
     // The session bus connection of the distributed notifications, before them.
     std::unique_ptr<platform::BusSignals> busSignals_;
     triggers::DistributedNotifications distributedNotifications_;
+    std::unique_ptr<platform::system_configuration::DynamicStore> dynamicStore_;
+    triggers::SystemConfigurationWatch scNotifications_;
     menubar::StatusItemSlot statusItem_;
     menubar::MenuCache menuCache_;
     menubar::LoginItems loginItems_;
