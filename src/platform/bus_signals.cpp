@@ -8,6 +8,7 @@
 #include "platform/bus_signal_records.h"
 #include "platform/glib_handles.h"
 #include "platform/paced_deliveries.h"
+#include "platform/private_bus_connection.h"
 
 namespace quorvik::platform {
 
@@ -31,24 +32,6 @@ std::optional<SignalName> signalNameOf(std::string_view name) {
         !g_dbus_is_member_name(split.member.c_str()))
         return std::nullopt;
     return split;
-}
-
-// A connection of our own rather than GIO's shared one, which would end the whole program
-// (exit-on-close) if the bus ever went away.
-GObjectPointer<GDBusConnection> connectToSessionBus(std::string& whyNot) {
-    ErrorSlot error;
-    const TextPointer address{
-        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out())};
-    GObjectPointer<GDBusConnection> connection;
-    if (address) {
-        connection.reset(g_dbus_connection_new_for_address_sync(
-            address.get(),
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, error.out()));
-    }
-    if (!connection) whyNot = error ? error.message() : "unknown reason";
-    return connection;
 }
 
 }  // namespace
@@ -180,8 +163,12 @@ void BusSignals::ensureConnection() {
     connectionTried_ = true;
     std::string whyNoBus;
     if (connectAtFirstSubscription_) {
-        if (const GObjectPointer<GDBusConnection> bus = connectToSessionBus(whyNoBus))
-            connection_ = std::make_unique<Connection>(*this, bus.get());
+        auto bus = connectPrivatelyToBus(G_BUS_TYPE_SESSION);
+        if (bus) {
+            connection_ = std::make_unique<Connection>(*this, bus->get());
+        } else {
+            whyNoBus = bus.error().message;
+        }
     }
     if (connection_) return;
     std::string message = "no session bus";

@@ -7,11 +7,11 @@
 
 #include "platform/desktop/gio_volume_events.h"
 #include "platform/desktop/logind_session_events.h"
-#include "platform/desktop/private_bus_connection.h"
 #include "platform/desktop/screen_saver_events.h"
 #include "platform/desktop/session_type.h"
 #include "platform/desktop/x11_workspace_events.h"
 #include "platform/glib_handles.h"
+#include "platform/private_bus_connection.h"
 
 namespace quorvik::platform::desktop {
 

@@ -5,8 +5,8 @@
 
 #include <gio/gio.h>
 
-#include "platform/desktop/private_bus_connection.h"
 #include "platform/glib_handles.h"
+#include "platform/private_bus_connection.h"
 
 namespace quorvik::platform::desktop {
 

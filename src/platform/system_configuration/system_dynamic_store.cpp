@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "platform/private_bus_connection.h"
 #include "platform/system_configuration/file_change_watch.h"
 #include "platform/system_configuration/netlink_change_watch.h"
 #include "platform/system_configuration/network_keys.h"
 #include "platform/system_configuration/periodic_check.h"
 #include "platform/system_configuration/power_sources.h"
 #include "platform/system_configuration/properties_changed_watch.h"
-#include "platform/system_configuration/system_bus.h"
 #include "platform/system_configuration/system_readers.h"
 
 namespace quorvik::platform::system_configuration {
@@ -38,20 +38,22 @@ class SharedSystemBus {
                                         std::function<void()> changed) {
         if (!tried_) {
             tried_ = true;
-            bus_ = connectToSystemBus();
-            if (!bus_.connection && log_)
-                log_("no system bus (" + bus_.whyNone +
+            auto connected = connectPrivatelyToBus(G_BUS_TYPE_SYSTEM);
+            if (connected) {
+                bus_ = std::move(*connected);
+            } else if (log_) {
+                log_("no system bus (" + connected.error().message +
                      "): what systemd-hostnamed and UPower announce is not heard");
+            }
         }
-        if (!bus_.connection) return nullptr;
-        return std::make_unique<PropertiesChangedWatch>(bus_.connection.get(), service,
-                                                        std::move(changed));
+        if (!bus_) return nullptr;
+        return std::make_unique<PropertiesChangedWatch>(bus_.get(), service, std::move(changed));
     }
 
   private:
     core::SystemLog log_;
     bool tried_ = false;
-    SystemBusConnection bus_;
+    GObjectPointer<GDBusConnection> bus_;
 };
 
 // The sources that there are.

@@ -8,10 +8,10 @@
 #include "core/base/result.h"
 #include "platform/glib_handles.h"
 
-namespace quorvik::platform::desktop {
+namespace quorvik::platform {
 
 // Connects now, blocking until the bus accepted the connection or refused it; the error is
 // GIO's reason (no address, no such socket...).
 Result<GObjectPointer<GDBusConnection>> connectPrivatelyToBus(GBusType bus);
 
-}  // namespace quorvik::platform::desktop
+}  // namespace quorvik::platform

@@ -1,6 +1,6 @@
-#include "platform/desktop/private_bus_connection.h"
+#include "platform/private_bus_connection.h"
 
-namespace quorvik::platform::desktop {
+namespace quorvik::platform {
 
 Result<GObjectPointer<GDBusConnection>> connectPrivatelyToBus(GBusType bus) {
     ErrorSlot error;
@@ -17,4 +17,4 @@ Result<GObjectPointer<GDBusConnection>> connectPrivatelyToBus(GBusType bus) {
     return connection;
 }
 
-}  // namespace quorvik::platform::desktop
+}  // namespace quorvik::platform
