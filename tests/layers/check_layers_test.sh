@@ -50,8 +50,8 @@ plant relative_include_upwards "the edge core/store -> program" \
     append src/core/store/named_value_store.cpp '#include "../../program/result_keys.h"'
 plant toolkit_header_in_logic "includes <gtk/...>: toolkit headers of gtk belong in platform/desktop, monitor/window only" \
     append src/menubar/status_item.cpp '#include <gtk/gtk.h>'
-plant new_folder_without_row "src/webview: the folder has no row in src/layers.txt" \
-    sh -c 'mkdir src/webview && echo "#pragma once" > src/webview/web_window.h'
+plant new_folder_without_row "src/unlisted_folder: the folder has no row in src/layers.txt" \
+    sh -c 'mkdir src/unlisted_folder && echo "#pragma once" > src/unlisted_folder/web_window.h'
 # Vorlane, beside src/, shares only the bottom of core with the tray program, and keeps GTK
 # in its window.
 plant monitor_includes_the_program "the edge monitor/log -> program is not in src/layers.txt" \
