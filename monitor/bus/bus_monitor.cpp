@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 
 #include "platform/glib_handles.h"
+#include "platform/private_bus_connection.h"
 
 namespace quorvik::vorlane {
 
@@ -49,17 +50,9 @@ Result<GObjectPointer<GDBusConnection>> connect(BusKind bus) {
     // A connection of our own: a monitor cannot send messages, so it must not be the shared
     // connection GTK and GIO use, and GIO's shared one would end the program if the bus
     // went away (exit-on-close).
-    ErrorSlot error;
-    const TextPointer address{g_dbus_address_get_for_bus_sync(busType(bus), nullptr, error.out())};
-    GObjectPointer<GDBusConnection> connection;
-    if (address) {
-        connection.reset(g_dbus_connection_new_for_address_sync(
-            address.get(),
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, error.out()));
-    }
-    if (!connection) return fail("cannot connect to " + busName(bus) + ": " + describe(error));
+    auto connection = platform::connectPrivatelyToBus(busType(bus));
+    if (!connection)
+        return fail("cannot connect to " + busName(bus) + ": " + connection.error().message);
     return connection;
 }
 

@@ -63,15 +63,17 @@ WorkspaceNotifications::WorkspaceNotifications(platform::WorkspaceEvents& events
       input_(input),
       screens_(std::move(screens)),
       run_(std::move(run)),
-      log_(std::move(log)) {
-    events_.setHandler([this](const platform::WorkspaceEvent& event) { deliver(event); });
-}
+      log_(std::move(log)) {}
 
 WorkspaceNotifications::~WorkspaceNotifications() {
     events_.setHandler({});
 }
 
 void WorkspaceNotifications::subscribe(const ScriptList& names) {
+    // The events are listened to from the first subscription: a program without one makes
+    // the platform open nothing to tell them.
+    if (subscriptions_.empty())
+        events_.setHandler([this](const platform::WorkspaceEvent& event) { deliver(event); });
     for (const ScriptValue& value : names) {
         const std::string* name = value.text();
         if (!name) continue;

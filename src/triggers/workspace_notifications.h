@@ -26,8 +26,9 @@ class WorkspaceNotifications {
     // The screens as the program's application records list them.
     using ScreenList = std::function<const ScriptList&()>;
 
-    // Takes the events' handler for as long as it lives. Application records are built with
-    // the pointer and keys of `input` and the screens `screens` gives at the moment.
+    // Takes the events' handler from the first subscription for as long as it lives.
+    // Application records are built with the pointer and keys of `input` and the screens
+    // `screens` gives at the moment.
     WorkspaceNotifications(platform::WorkspaceEvents& events, const platform::InputState& input,
                            ScreenList screens, core::RunHandler run, Log log);
     ~WorkspaceNotifications();

@@ -21,18 +21,23 @@ struct DesktopWorkspaceEvents::Sources {
     std::unique_ptr<ScreenSaverEvents> screenSaver;
     std::unique_ptr<LogindSessionEvents> logind;
     std::unique_ptr<GioVolumeEvents> volumes;
+    bool opened = false;
 };
 
-DesktopWorkspaceEvents::DesktopWorkspaceEvents() : sources_(std::make_unique<Sources>()) {}
+DesktopWorkspaceEvents::DesktopWorkspaceEvents(Log log)
+    : log_(std::move(log)), sources_(std::make_unique<Sources>()) {}
 
 DesktopWorkspaceEvents::~DesktopWorkspaceEvents() = default;
 
 std::unique_ptr<DesktopWorkspaceEvents> DesktopWorkspaceEvents::open(Log log) {
-    std::unique_ptr<DesktopWorkspaceEvents> events(new DesktopWorkspaceEvents());
-    const auto report = [owner = events.get()](const WorkspaceEvent& event) {
-        owner->report(event);
-    };
-    Sources& sources = *events->sources_;
+    return std::unique_ptr<DesktopWorkspaceEvents>(new DesktopWorkspaceEvents(std::move(log)));
+}
+
+void DesktopWorkspaceEvents::openSources() {
+    Sources& sources = *sources_;
+    sources.opened = true;
+    const Log& log = log_;
+    const auto report = [this](const WorkspaceEvent& event) { this->report(event); };
 
     auto windows = X11WorkspaceEvents::open(report, log);
     if (windows) {
@@ -58,11 +63,11 @@ std::unique_ptr<DesktopWorkspaceEvents> DesktopWorkspaceEvents::open(Log log) {
                                               systemBus ? "" : systemBus.error().message);
 
     sources.volumes = std::make_unique<GioVolumeEvents>(report);
-    return events;
 }
 
 void DesktopWorkspaceEvents::setHandler(Handler handler) {
     handler_ = std::move(handler);
+    if (handler_ && !sources_->opened) openSources();
 }
 
 void DesktopWorkspaceEvents::report(const WorkspaceEvent& event) const {

@@ -17,11 +17,12 @@ class DesktopWorkspaceEvents final : public WorkspaceEvents {
   public:
     using Log = std::function<void(std::string_view message)>;
 
-    // Opens each source with connections of its own: to $DISPLAY, and to the session and
-    // system buses, which GIO's shared connections would end the program over if they went
-    // away. Sleep and wake come from logind's PrepareForSleep like the program's own
-    // PowerEvents, through a subscription of their own, so that neither takes the other's
-    // reports. Made, used and destroyed on the thread that runs GLib's default main context.
+    // Opens each source, when the first handler is set (a program that never listens opens
+    // nothing), with connections of its own: to $DISPLAY, and to the session and system
+    // buses, which GIO's shared connections would end the program over if they went away. Sleep and
+    // wake come from logind's PrepareForSleep like the program's own PowerEvents, through a
+    // subscription of their own, so that neither takes the other's reports. Made, used and
+    // destroyed on the thread that runs GLib's default main context.
     static std::unique_ptr<DesktopWorkspaceEvents> open(Log log);
 
     ~DesktopWorkspaceEvents() override;
@@ -32,9 +33,11 @@ class DesktopWorkspaceEvents final : public WorkspaceEvents {
 
   private:
     struct Sources;
-    DesktopWorkspaceEvents();
+    explicit DesktopWorkspaceEvents(Log log);
+    void openSources();
     void report(const WorkspaceEvent& event) const;
 
+    Log log_;
     Handler handler_;
     std::unique_ptr<Sources> sources_;
 };
