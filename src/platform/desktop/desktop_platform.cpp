@@ -84,6 +84,46 @@ std::unique_ptr<SyntheticInput> openSyntheticInput(
     return std::move(*xtest);
 }
 
+// Hot keys and synthetic input opened on first use: most programs use neither, and opening
+// costs a display connection each, or in a Wayland session a wait for the portal.
+class HotKeysOnFirstUse final : public GlobalHotKeys {
+  public:
+    explicit HotKeysOnFirstUse(std::function<std::unique_ptr<GlobalHotKeys>()> open)
+        : open_(std::move(open)) {}
+    Result<Registration, HotKeyRefusal> registerHotKey(std::string_view name,
+                                                       KeyCombination combination,
+                                                       std::function<void()> pressed) override {
+        if (!opened_) opened_ = open_();
+        return opened_->registerHotKey(name, combination, std::move(pressed));
+    }
+    void unregisterHotKey(Registration registration) override {
+        if (opened_) opened_->unregisterHotKey(registration);
+    }
+
+  private:
+    std::function<std::unique_ptr<GlobalHotKeys>()> open_;
+    std::unique_ptr<GlobalHotKeys> opened_;
+};
+
+class SyntheticInputOnFirstUse final : public SyntheticInput {
+  public:
+    explicit SyntheticInputOnFirstUse(std::function<std::unique_ptr<SyntheticInput>()> open)
+        : open_(std::move(open)) {}
+    void postKey(uint16_t virtualKeyCode, bool down) override {
+        opened().postKey(virtualKeyCode, down);
+    }
+    void movePointer(Point to) override { opened().movePointer(to); }
+    void postButton(const ButtonEvent& event) override { opened().postButton(event); }
+
+  private:
+    SyntheticInput& opened() {
+        if (!opened_) opened_ = open_();
+        return *opened_;
+    }
+    std::function<std::unique_ptr<SyntheticInput>()> open_;
+    std::unique_ptr<SyntheticInput> opened_;
+};
+
 }  // namespace
 
 struct DesktopPlatform::Services {
@@ -124,8 +164,12 @@ Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::open(Options options) 
     auto keyboardLayout = X11KeyboardLayout::open();
     if (!keyboardLayout) return fail(keyboardLayout.error().message);
     services->keyboardLayout = std::move(*keyboardLayout);
-    services->hotKeys = openGlobalHotKeys(services->mainLoop, services->bus.get(), options.log);
-    services->syntheticInput = openSyntheticInput(options.log);
+    services->hotKeys = std::make_unique<HotKeysOnFirstUse>(
+        [loop = &services->mainLoop, bus = services->bus.get(), log = options.log] {
+            return openGlobalHotKeys(*loop, bus, log);
+        });
+    services->syntheticInput = std::make_unique<SyntheticInputOnFirstUse>(
+        [log = options.log] { return openSyntheticInput(log); });
     services->application =
         std::make_unique<DesktopApplicationControl>(services->mainLoop, std::move(options.self));
     services->tray = std::make_unique<SniStatusBar>(
