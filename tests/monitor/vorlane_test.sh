@@ -87,13 +87,18 @@ wait_for() {
     return 1
 }
 
-# finish NAME: emits org.example.Test.Done from a new object (so it always shows), waits
-# until it is in the output (so every signal before it is too) and stops vorlane.
+# caught_up NAME: emits org.example.Test.Done from a new object (so it always shows) and
+# waits until it is in the output, so that every signal before it has been handled.
 marker=0
-finish() {
+caught_up() {
     marker=$((marker + 1))
     emit --object-path "/done/$marker" --signal org.example.Test.Done
     wait_for "$1" "object: /done/$marker"
+}
+
+# finish NAME: waits until vorlane has caught up, then stops it.
+finish() {
+    caught_up "$1"
     kill "$watcher"
     wait "$watcher"
 }
@@ -139,6 +144,8 @@ plist false > "$defaults"
 if start_vorlane option; then
     ping
     ping
+    # The option changes only once both signals were read with it off.
+    caught_up option
     plist true > "$defaults"
     ping
     ping /org/example/Other
